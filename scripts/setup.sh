@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs every Debian package the project needs. Idempotent and quiet when
+# everything is already there.
+set -euo pipefail
+
+packages=(
+  # toolchain
+  build-essential cmake ninja-build g++ clang libclang-rt-14-dev ccache
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # Qt 6: Widgets, PrintSupport, Sql (SQLite driver), Test
+  qt6-base-dev libqt6sql6-sqlite
+  # fonts: text must not vanish from PDFs; Liberation gives Arial/Times metrics
+  fonts-dejavu-core fonts-liberation2 fontconfig
+  # headless display for screenshots, PDF to PNG for checking printed pages
+  xvfb xauth poppler-utils
+  # the sample database is generated with the sqlite3 shell
+  sqlite3
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+echo "setup: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -1,0 +1,335 @@
+#include "classes/Classes.h"
+
+#include "classes/Consts.h"
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+
+// ---------------------------------------------------------------------------
+// TFiler, TPersistent
+// ---------------------------------------------------------------------------
+
+OMB_IMPLEMENT_CLASS(TFiler) {}
+OMB_IMPLEMENT_CLASS(TPersistent) {}
+
+void TPersistent::Assign(TPersistent* Source) {
+  if (Source)
+    Source->AssignTo(this);
+  else
+    AssignError(nullptr);
+}
+
+void TPersistent::AssignTo(TPersistent* Dest) { Dest->AssignError(this); }
+
+void TPersistent::AssignError(TPersistent* Source) {
+  throw EConvertError(Format(SAssignError, {Source ? Source->ClassName() : std::string("nil"), ClassName()}));
+}
+
+std::string TPersistent::GetNamePath() const {
+  std::string R = ClassName();
+  if (TPersistent* O = GetOwner()) {
+    std::string P = O->GetNamePath();
+    if (!P.empty()) R = P + "." + R;
+  }
+  return R;
+}
+
+void TPersistent::DefineProperties(TFiler&) {}
+
+// ---------------------------------------------------------------------------
+// TComponent
+// ---------------------------------------------------------------------------
+
+OMB_IMPLEMENT_CLASS(TComponent) {
+  C.Prop("Name", &TComponent::Name, &TComponent::SetName).Stored(false);
+  C.Prop("Tag", &TComponent::FTag).Default(0);
+}
+
+TComponent::TComponent(TComponent* AOwner) {
+  FComponentStyle = {csInheritable};
+  if (AOwner) AOwner->InsertComponent(this);
+}
+
+void TComponent::BeforeDestruction() { Destroying(); }
+
+// Runs after the destructors of descendants, as the platform's does: what
+// a descendant's destructor still uses of its owned components is intact.
+TComponent::~TComponent() { Teardown(); }
+
+void TComponent::Teardown() {
+  Destroying();
+  // Peers that asked to hear of this component's end hear of it now.
+  while (!FFreeNotifies.empty()) {
+    TComponent* Peer = FFreeNotifies.back();
+    FFreeNotifies.pop_back();
+    Peer->RemoveNotification(this);
+    Peer->Notification(this, opRemove);
+  }
+  DestroyComponents();
+  if (FOwner) FOwner->RemoveComponent(this);
+}
+
+TComponent* TComponent::Components(int Index) const {
+  if (Index < 0 || Index >= ComponentCount()) throw EListError(Format(SListIndexError, {Index}));
+  return FComponents[Index];
+}
+
+int TComponent::ComponentIndex() const {
+  if (!FOwner) return -1;
+  auto& L = FOwner->FComponents;
+  return static_cast<int>(std::find(L.begin(), L.end(), this) - L.begin());
+}
+
+void TComponent::SetComponentIndex(int Value) {
+  if (!FOwner) return;
+  auto& L = FOwner->FComponents;
+  int Cur = ComponentIndex();
+  Value = std::clamp(Value, 0, static_cast<int>(L.size()) - 1);
+  if (Cur == Value) return;
+  L.erase(L.begin() + Cur);
+  L.insert(L.begin() + Value, this);
+}
+
+void TComponent::SetName(const std::string& NewName) {
+  if (FName == NewName) return;
+  if (!NewName.empty() && !IsValidIdent(NewName)) throw EComponentError(Format(SInvalidName, {NewName}));
+  if (FOwner)
+    FOwner->ValidateRename(this, FName, NewName);
+  else
+    ValidateRename(nullptr, FName, NewName);
+  ChangeName(NewName);
+}
+
+void TComponent::ValidateRename(TComponent* AComponent, const std::string& CurName, const std::string& NewName) {
+  if (AComponent && !SameText(CurName, NewName) && !NewName.empty()) {
+    TComponent* Other = FindComponent(NewName);
+    if (Other && Other != AComponent) throw EComponentError(Format(SDuplicateName, {NewName}));
+  }
+}
+
+void TComponent::ValidateContainer(TComponent* AComponent) { AComponent->ValidateInsert(this); }
+
+void TComponent::ValidateInsert(TComponent*) {}
+
+TComponent* TComponent::FindComponent(std::string_view AName) const {
+  if (AName.empty()) return nullptr;
+  for (TComponent* C : FComponents)
+    if (SameText(C->FName, AName)) return C;
+  return nullptr;
+}
+
+void TComponent::InsertComponent(TComponent* AComponent) {
+  if (AComponent->FOwner == this) return;
+  AComponent->ValidateContainer(this);
+  // The platform lets a named component join an owner that already has the
+  // name; names must stay unique per owner, so this is refused here.
+  ValidateRename(AComponent, "", AComponent->FName);
+  if (AComponent->FOwner) AComponent->FOwner->RemoveComponent(AComponent);
+  Insert(AComponent);
+  if (FComponentState.Contains(csDesigning)) AComponent->SetDesigning(true);
+  Notification(AComponent, opInsert);
+}
+
+void TComponent::RemoveComponent(TComponent* AComponent) {
+  if (AComponent->FOwner != this) return;
+  Notification(AComponent, opRemove);
+  Remove(AComponent);
+}
+
+void TComponent::Insert(TComponent* AComponent) {
+  FComponents.push_back(AComponent);
+  AComponent->FOwner = this;
+}
+
+void TComponent::Remove(TComponent* AComponent) {
+  auto It = std::find(FComponents.begin(), FComponents.end(), AComponent);
+  if (It != FComponents.end()) FComponents.erase(It);
+  AComponent->FOwner = nullptr;
+}
+
+void TComponent::DestroyComponents() {
+  while (!FComponents.empty()) {
+    TComponent* Instance = FComponents.back();
+    // Components that asked for notices get the removal notice first.
+    if (Instance->FComponentState.Contains(csFreeNotification))
+      RemoveComponent(Instance);
+    else
+      Remove(Instance);
+    Instance->Free();
+  }
+}
+
+void TComponent::Destroying() {
+  if (FComponentState.Contains(csDestroying)) return;
+  FComponentState.Include(csDestroying);
+  for (size_t I = 0; I < FComponents.size(); ++I) FComponents[I]->Destroying();
+}
+
+void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
+  if (Operation == opRemove && AComponent) RemoveFreeNotification(AComponent);
+  // A handler may free components: the list is read afresh at every step.
+  for (size_t I = 0; I < FComponents.size(); ++I) FComponents[I]->Notification(AComponent, Operation);
+}
+
+void TComponent::FreeNotification(TComponent* AComponent) {
+  if (!AComponent || AComponent == this) return;
+  if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent) == FFreeNotifies.end()) {
+    FFreeNotifies.push_back(AComponent);
+    AComponent->FreeNotification(this);
+  }
+  FComponentState.Include(csFreeNotification);
+}
+
+void TComponent::RemoveNotification(TComponent* AComponent) {
+  auto It = std::find(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent);
+  if (It != FFreeNotifies.end()) FFreeNotifies.erase(It);
+}
+
+void TComponent::RemoveFreeNotification(TComponent* AComponent) {
+  RemoveNotification(AComponent);
+  AComponent->RemoveNotification(this);
+}
+
+void TComponent::SetDesigning(bool Value, bool SetChildren) {
+  SetComponentState(csDesigning, Value);
+  if (SetChildren)
+    for (TComponent* C : FComponents) C->SetDesigning(Value);
+}
+
+void TComponent::SetComponentState(TComponentStateElement Element, bool On) {
+  if (On)
+    FComponentState.Include(Element);
+  else
+    FComponentState.Exclude(Element);
+}
+
+std::string TComponent::GetNamePath() const { return FName; }
+
+void TComponent::GetChildren(const TGetChildProc&, TComponent*) {}
+void TComponent::SetChildOrder(TComponent*, int) {}
+void TComponent::SetParentComponent(TComponent*) {}
+void TComponent::ReadState(TReader&) {}
+void TComponent::WriteState(TWriter&) {}
+void TComponent::DefineProperties(TFiler& Filer) { inherited::DefineProperties(Filer); }
+void TComponent::Loaded() { FComponentState.Exclude(csLoading); }
+
+// ---------------------------------------------------------------------------
+// The class registry
+// ---------------------------------------------------------------------------
+namespace {
+
+struct TRegistry {
+  std::recursive_mutex Lock;
+  std::vector<TClass> Classes;
+  std::vector<std::pair<std::string, TClass>> Aliases;
+  std::map<std::string, std::vector<TClass>> Palette;
+  std::map<PTypeInfo, std::pair<TIdentToInt, TIntToIdent>> IntConsts;
+};
+
+TRegistry& Registry() {
+  static auto* R = new TRegistry;  // lives as long as the classes it names
+  return *R;
+}
+
+}  // namespace
+
+TClass GetClass(std::string_view ClassName) {
+  TRegistry& R = Registry();
+  std::lock_guard G(R.Lock);
+  for (TClass C : R.Classes)
+    if (C->ClassNameIs(ClassName)) return C;
+  for (const auto& [Alias, C] : R.Aliases)
+    if (SameText(Alias, ClassName)) return C;
+  return nullptr;
+}
+
+TClass FindClass(std::string_view ClassName) {
+  TClass C = GetClass(ClassName);
+  if (!C) throw EClassNotFound(Format(SClassNotFound, {ClassName}));
+  return C;
+}
+
+void RegisterClass(TClass AClass) {
+  TRegistry& R = Registry();
+  std::lock_guard G(R.Lock);
+  while (AClass && std::find(R.Classes.begin(), R.Classes.end(), AClass) == R.Classes.end()) {
+    if (GetClass(AClass->ClassName())) throw EFilerError(Format(SDuplicateClass, {AClass->ClassName()}));
+    R.Classes.push_back(AClass);
+    if (AClass == TPersistent::StaticClass()) break;
+    AClass = AClass->ClassParent();
+  }
+}
+
+void RegisterClasses(std::initializer_list<TClass> Classes) {
+  for (TClass C : Classes) RegisterClass(C);
+}
+
+void RegisterClassAlias(TClass AClass, const std::string& Alias) {
+  TRegistry& R = Registry();
+  std::lock_guard G(R.Lock);
+  RegisterClass(AClass);
+  R.Aliases.emplace_back(Alias, AClass);
+}
+
+void UnRegisterClass(TClass AClass) {
+  TRegistry& R = Registry();
+  std::lock_guard G(R.Lock);
+  std::erase(R.Classes, AClass);
+  std::erase_if(R.Aliases, [&](const auto& A) { return A.second == AClass; });
+}
+
+void RegisterComponents(const std::string& Page, std::initializer_list<TClass> Classes) {
+  TRegistry& R = Registry();
+  std::lock_guard G(R.Lock);
+  for (TClass C : Classes) {
+    RegisterClass(C);
+    auto& L = R.Palette[Page];
+    if (std::find(L.begin(), L.end(), C) == L.end()) L.push_back(C);
+  }
+}
+
+std::vector<TClass> GetPaletteClasses(const std::string& Page) {
+  TRegistry& R = Registry();
+  std::lock_guard G(R.Lock);
+  auto It = R.Palette.find(Page);
+  return It == R.Palette.end() ? std::vector<TClass>() : It->second;
+}
+
+void RegisterIntegerConsts(PTypeInfo IntegerType, TIdentToInt IdentToIntFn, TIntToIdent IntToIdentFn) {
+  TRegistry& R = Registry();
+  std::lock_guard G(R.Lock);
+  R.IntConsts[IntegerType] = {IdentToIntFn, IntToIdentFn};
+}
+
+TIdentToInt FindIdentToInt(PTypeInfo IntegerType) {
+  TRegistry& R = Registry();
+  std::lock_guard G(R.Lock);
+  auto It = R.IntConsts.find(IntegerType);
+  return It == R.IntConsts.end() ? nullptr : It->second.first;
+}
+
+TIntToIdent FindIntToIdent(PTypeInfo IntegerType) {
+  TRegistry& R = Registry();
+  std::lock_guard G(R.Lock);
+  auto It = R.IntConsts.find(IntegerType);
+  return It == R.IntConsts.end() ? nullptr : It->second.second;
+}
+
+bool IdentToInt(std::string_view Ident, int32_t& Int, const TIdentMapEntry* Map, size_t Count) {
+  for (size_t I = 0; I < Count; ++I)
+    if (SameText(Map[I].Name, Ident)) {
+      Int = Map[I].Value;
+      return true;
+    }
+  return false;
+}
+
+bool IntToIdent(int32_t Int, std::string& Ident, const TIdentMapEntry* Map, size_t Count) {
+  for (size_t I = 0; I < Count; ++I)
+    if (Map[I].Value == Int) {
+      Ident = Map[I].Name;
+      return true;
+    }
+  return false;
+}

@@ -1,0 +1,213 @@
+// Classes: persistent objects, components with owners, names and
+// notifications, the class registry, and the filer interface through which
+// objects store data of their own.
+#pragma once
+
+#include "classes/System.h"
+#include "classes/TypInfo.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class TComponent;
+class TPersistent;
+class TFiler;
+class TReader;
+class TWriter;
+class TStream;
+
+OMB_ENUM(TOperation, opInsert, opRemove)
+OMB_ENUM(TComponentStateElement, csLoading, csReading, csWriting, csDestroying, csDesigning, csAncestor,
+         csUpdating, csFixups, csFreeNotification, csInline, csDesignInstance)
+OMB_SET(TComponentState, TComponentStateElement)
+OMB_ENUM(TComponentStyleElement, csInheritable, csCheckPropAvail, csSubComponent, csTransient)
+OMB_SET(TComponentStyle, TComponentStyleElement)
+
+// ---------------------------------------------------------------------------
+// TFiler: what an object sees of the reader or writer in DefineProperties
+// ---------------------------------------------------------------------------
+
+using TReaderProc = std::function<void(TReader& Reader)>;
+using TWriterProc = std::function<void(TWriter& Writer)>;
+using TStreamProc = std::function<void(TStream& Stream)>;
+
+class TFiler : public TObject {
+  OMB_CLASS(TFiler, TObject)
+public:
+  // The object being compared against when only differences are written
+  // (nil when everything is written).
+  TPersistent* Ancestor() const { return FAncestor; }
+  void SetAncestor(TPersistent* Value) { FAncestor = Value; }
+  TComponent* Root() const { return FRoot; }
+
+  // A property the object reads and writes itself; written only when HasData.
+  virtual void DefineProperty(const std::string& Name, TReaderProc ReadData, TWriterProc WriteData,
+                              bool HasData) = 0;
+  // The same with raw bytes, written as binary data.
+  virtual void DefineBinaryProperty(const std::string& Name, TStreamProc ReadData, TStreamProc WriteData,
+                                    bool HasData) = 0;
+
+protected:
+  TFiler() = default;
+  TComponent* FRoot = nullptr;
+  TPersistent* FAncestor = nullptr;
+};
+
+// ---------------------------------------------------------------------------
+// TPersistent
+// ---------------------------------------------------------------------------
+
+class TPersistent : public TObject {
+  OMB_CLASS(TPersistent, TObject)
+public:
+  // Copies Source into this object. Raises EConvertError "Cannot assign a
+  // X to a Y" when neither side knows how.
+  virtual void Assign(TPersistent* Source);
+  // The dotted path of the object for messages: owner's path, then class name.
+  virtual std::string GetNamePath() const;
+  // Streaming asks each object for the data it stores beyond its published
+  // properties.
+  virtual void DefineProperties(TFiler& Filer);
+
+protected:
+  virtual void AssignTo(TPersistent* Dest);
+  virtual TPersistent* GetOwner() const { return nullptr; }
+  [[noreturn]] void AssignError(TPersistent* Source);
+};
+
+// ---------------------------------------------------------------------------
+// TComponent
+// ---------------------------------------------------------------------------
+
+using TGetChildProc = std::function<void(TComponent* Child)>;
+
+class TComponent : public TPersistent {
+  OMB_CLASS(TComponent, TPersistent)
+public:
+  // What a factory passes to the constructor when streaming creates the class.
+  using TCreateArg = TComponent;
+
+  // The new component is inserted into AOwner's list (AOwner may be nil).
+  explicit TComponent(TComponent* AOwner);
+  ~TComponent() override;
+  void BeforeDestruction() override;
+
+  TComponent* Owner() const { return FOwner; }
+  int ComponentCount() const { return static_cast<int>(FComponents.size()); }
+  // Raises EListError for an index out of range.
+  TComponent* Components(int Index) const;
+  // Position in the owner's list, -1 without owner; setting it moves the component.
+  int ComponentIndex() const;
+  void SetComponentIndex(int Value);
+
+  const std::string& Name() const { return FName; }
+  // A valid identifier, unique among the owner's components ignoring case,
+  // or empty. Raises EComponentError and keeps the old name otherwise.
+  void SetName(const std::string& NewName);
+  int32_t Tag() const { return FTag; }
+  void SetTag(int32_t Value) { FTag = Value; }
+  TComponentState ComponentState() const { return FComponentState; }
+  TComponentStyle ComponentStyle() const { return FComponentStyle; }
+  // The icon position of a non-visual component on a design surface:
+  // Left in the low and Top in the high 16 bits.
+  int32_t DesignInfo() const { return FDesignInfo; }
+  void SetDesignInfo(int32_t Value) { FDesignInfo = Value; }
+
+  // The owned component of that name, ignoring case; nil when there is none.
+  TComponent* FindComponent(std::string_view AName) const;
+  void InsertComponent(TComponent* AComponent);
+  void RemoveComponent(TComponent* AComponent);
+  // Frees every owned component, last first.
+  void DestroyComponents();
+  // Marks this component and its owned components as being destroyed.
+  void Destroying();
+
+  // Asks AComponent to tell this one (through Notification) when it is
+  // freed, even when they have different owners. Works both ways.
+  void FreeNotification(TComponent* AComponent);
+  void RemoveFreeNotification(TComponent* AComponent);
+
+  // Sets or clears csDesigning here and on every owned component.
+  void SetDesigning(bool Value, bool SetChildren = true);
+
+  std::string GetNamePath() const override;
+
+  // Streaming hooks.
+  virtual void GetChildren(const TGetChildProc& Proc, TComponent* Root);
+  virtual TComponent* GetChildOwner() { return nullptr; }
+  virtual TComponent* GetChildParent() { return nullptr; }
+  virtual void SetChildOrder(TComponent* Child, int Order);
+  virtual bool HasParent() const { return false; }
+  virtual TComponent* GetParentComponent() const { return nullptr; }
+  virtual void SetParentComponent(TComponent* Value);
+  virtual void ReadState(TReader& Reader);
+  virtual void WriteState(TWriter& Writer);
+  void DefineProperties(TFiler& Filer) override;
+  // Called after the component and its whole stream have been read.
+  virtual void Loaded();
+
+  void SetComponentState(TComponentStateElement Element, bool On);
+
+protected:
+  // Tells this component that AComponent was inserted into or removed from
+  // its owner (the owner passes every notice on to all it owns), or that a
+  // component it asked about is being freed.
+  virtual void Notification(TComponent* AComponent, TOperation Operation);
+  virtual void ValidateRename(TComponent* AComponent, const std::string& CurName, const std::string& NewName);
+  virtual void ValidateContainer(TComponent* AComponent);
+  virtual void ValidateInsert(TComponent* AComponent);
+  virtual void ChangeName(const std::string& NewName) { FName = NewName; }
+
+  TComponentStyle FComponentStyle;
+
+private:
+  void Insert(TComponent* AComponent);
+  void Remove(TComponent* AComponent);
+  void RemoveNotification(TComponent* AComponent);
+  void Teardown();
+
+  TComponent* FOwner = nullptr;
+  std::string FName;
+  int32_t FTag = 0;
+  std::vector<TComponent*> FComponents;
+  std::vector<TComponent*> FFreeNotifies;
+  TComponentState FComponentState;
+  int32_t FDesignInfo = 0;
+};
+
+// ---------------------------------------------------------------------------
+// The class registry: classes that streaming may create by name
+// ---------------------------------------------------------------------------
+
+// Registers the class and its ancestors up to TPersistent. Raises
+// EFilerError when another class of the same name is registered.
+void RegisterClass(TClass AClass);
+void RegisterClasses(std::initializer_list<TClass> Classes);
+// A second name for a registered class (for renamed classes).
+void RegisterClassAlias(TClass AClass, const std::string& Alias);
+void UnRegisterClass(TClass AClass);
+// Ignoring case; nil when absent.
+TClass GetClass(std::string_view ClassName);
+// Raises EClassNotFound "Class X not found" when absent.
+TClass FindClass(std::string_view ClassName);
+
+// Components offered on a design palette page.
+void RegisterComponents(const std::string& Page, std::initializer_list<TClass> Classes);
+std::vector<TClass> GetPaletteClasses(const std::string& Page);
+
+// Named integer constants for an integer type (colours, cursors, character
+// sets), used by streaming and by the inspector.
+using TIdentToInt = bool (*)(std::string_view Ident, int32_t& Int);
+using TIntToIdent = bool (*)(int32_t Int, std::string& Ident);
+void RegisterIntegerConsts(PTypeInfo IntegerType, TIdentToInt IdentToInt, TIntToIdent IntToIdent);
+TIdentToInt FindIdentToInt(PTypeInfo IntegerType);
+TIntToIdent FindIntToIdent(PTypeInfo IntegerType);
+
+// A table of identifier/value pairs for IdentToInt and IntToIdent.
+struct TIdentMapEntry {
+  int32_t Value;
+  const char* Name;
+};
+bool IdentToInt(std::string_view Ident, int32_t& Int, const TIdentMapEntry* Map, size_t Count);
+bool IntToIdent(int32_t Int, std::string& Ident, const TIdentMapEntry* Map, size_t Count);

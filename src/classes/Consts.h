@@ -1,0 +1,45 @@
+// Consts: the class library's messages, worded as the platform words them,
+// so that errors read the same to users of either.
+#pragma once
+
+// Conversions
+inline constexpr const char* SInvalidInteger = "'%s' is not a valid integer value";
+inline constexpr const char* SInvalidFloat = "'%s' is not a valid floating point value";
+inline constexpr const char* SInvalidBoolean = "'%s' is not a valid boolean value";
+inline constexpr const char* SInvalidFormat = "Format '%s' invalid or incompatible with argument";
+inline constexpr const char* SArgumentMissing = "No argument for format '%s'";
+inline constexpr const char* SAssignError = "Cannot assign a %s to a %s";
+inline constexpr const char* SInvalidCast = "Invalid class typecast";
+
+// Variants
+inline constexpr const char* SInvalidVarCast = "Invalid variant type conversion";
+inline constexpr const char* SVarTypeCouldNotConvert = "Could not convert variant of type (%s) into type (%s)";
+
+// Components
+inline constexpr const char* SDuplicateName = "A component named %s already exists";
+inline constexpr const char* SInvalidName = "'%s' is not a valid component name";
+
+// Type information
+inline constexpr const char* SUnknownProperty = "Property %s does not exist";
+inline constexpr const char* SInvalidPropertyValue = "Invalid property value";
+inline constexpr const char* SInvalidPropertyElement = "Invalid property element: %s";
+inline constexpr const char* SInvalidPropertyType = "Invalid property type: %s";
+inline constexpr const char* SInvalidPropertyPath = "Invalid property path";
+inline constexpr const char* SReadOnlyProperty = "Property is read-only";
+
+// Classes
+inline constexpr const char* SClassNotFound = "Class %s not found";
+inline constexpr const char* SDuplicateClass = "A class named %s already exists";
+inline constexpr const char* SAbstractClass = "Cannot create an instance of the abstract class %s";
+
+// Lists
+inline constexpr const char* SListIndexError = "List index out of bounds (%d)";
+inline constexpr const char* SDuplicateString = "String list does not allow duplicates";
+inline constexpr const char* SSortedListError = "Operation not allowed on sorted string list";
+
+// Streams and files
+inline constexpr const char* SFOpenErrorEx = "Cannot open file \"%s\". %s";
+inline constexpr const char* SFCreateErrorEx = "Cannot create file \"%s\". %s";
+inline constexpr const char* SReadError = "Stream read error";
+inline constexpr const char* SWriteError = "Stream write error";
+inline constexpr const char* SMemoryStreamError = "Out of memory while expanding memory stream";
