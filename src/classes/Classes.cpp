@@ -68,6 +68,7 @@ void TComponent::Teardown() {
   }
   DestroyComponents();
   if (FOwner) FOwner->RemoveComponent(this);
+  RemovePendingReference(this, {});
 }
 
 TComponent* TComponent::Components(int Index) const {
@@ -225,6 +226,13 @@ struct TRegistry {
   std::vector<std::pair<std::string, TClass>> Aliases;
   std::map<std::string, std::vector<TClass>> Palette;
   std::map<PTypeInfo, std::pair<TIdentToInt, TIntToIdent>> IntConsts;
+  std::vector<TFindGlobalComponent> GlobalFinders;
+  struct TPending {
+    TComponent* Component;
+    std::string PropPath;
+    std::string Name;
+  };
+  std::vector<TPending> Pending;
 };
 
 TRegistry& Registry() {
@@ -332,4 +340,110 @@ bool IntToIdent(int32_t Int, std::string& Ident, const TIdentMapEntry* Map, size
       return true;
     }
   return false;
+}
+
+void RegisterFindGlobalComponentProc(TFindGlobalComponent Proc) {
+  TRegistry& R = Registry();
+  std::lock_guard G(R.Lock);
+  if (std::find(R.GlobalFinders.begin(), R.GlobalFinders.end(), Proc) == R.GlobalFinders.end())
+    R.GlobalFinders.push_back(Proc);
+}
+
+void UnregisterFindGlobalComponentProc(TFindGlobalComponent Proc) {
+  TRegistry& R = Registry();
+  std::lock_guard G(R.Lock);
+  std::erase(R.GlobalFinders, Proc);
+}
+
+TComponent* FindGlobalComponent(std::string_view Name) {
+  std::vector<TFindGlobalComponent> Finders;
+  {
+    TRegistry& R = Registry();
+    std::lock_guard G(R.Lock);
+    Finders = R.GlobalFinders;
+  }
+  for (TFindGlobalComponent F : Finders)
+    if (TComponent* C = F(Name)) return C;
+  return nullptr;
+}
+
+void AddPendingReference(TComponent* Component, const std::string& PropPath, const std::string& Name) {
+  TRegistry& R = Registry();
+  std::lock_guard G(R.Lock);
+  for (auto& P : R.Pending)
+    if (P.Component == Component && SameText(P.PropPath, PropPath)) {
+      P.Name = Name;
+      return;
+    }
+  R.Pending.push_back({Component, PropPath, Name});
+}
+
+std::string PendingReference(const TComponent* Component, std::string_view PropPath) {
+  TRegistry& R = Registry();
+  std::lock_guard G(R.Lock);
+  for (const auto& P : R.Pending)
+    if (P.Component == Component && SameText(P.PropPath, PropPath)) return P.Name;
+  return {};
+}
+
+// An empty path removes every pending reference of the component.
+void RemovePendingReference(const TComponent* Component, std::string_view PropPath) {
+  TRegistry& R = Registry();
+  std::lock_guard G(R.Lock);
+  std::erase_if(R.Pending, [&](const TRegistry::TPending& P) {
+    return P.Component == Component && (PropPath.empty() || SameText(P.PropPath, PropPath));
+  });
+}
+
+// Finds Name ("Component" or "Module.Component") from Component's root,
+// then among the global components.
+static TComponent* ResolveReference(TComponent* Component, std::string_view Name) {
+  TComponent* Root = Component;
+  while (Root->Owner()) Root = Root->Owner();
+  size_t Dot = Name.find('.');
+  if (Dot == std::string_view::npos) {
+    if (SameText(Name, "Owner")) return Root;
+    if (TComponent* C = Root->FindComponent(Name)) return C;
+    if (SameText(Root->Name(), Name)) return Root;
+    return FindGlobalComponent(Name);
+  }
+  std::string_view ModuleName = Name.substr(0, Dot);
+  TComponent* Module = SameText(Root->Name(), ModuleName) ? Root : FindGlobalComponent(ModuleName);
+  return Module ? Module->FindComponent(Name.substr(Dot + 1)) : nullptr;
+}
+
+// Walks a dotted property path ("Font.Name") down to the object holding the
+// last property.
+static TObject* PathOwner(TObject* Instance, std::string_view Path, std::string_view& Last) {
+  size_t Dot;
+  while ((Dot = Path.find('.')) != std::string_view::npos) {
+    PPropInfo P = GetPropInfo(Instance, Path.substr(0, Dot));
+    if (!P || P->PropType()->Kind != tkClass) return nullptr;
+    Instance = GetObjectProp(Instance, P);
+    if (!Instance) return nullptr;
+    Path = Path.substr(Dot + 1);
+  }
+  Last = Path;
+  return Instance;
+}
+
+bool ResolvePendingReference(TComponent* Component, const std::string& PropPath, const std::string& Name) {
+  TComponent* Target = ResolveReference(Component, Name);
+  if (!Target) return false;
+  std::string_view Last;
+  TObject* Holder = PathOwner(Component, PropPath, Last);
+  PPropInfo P = Holder ? GetPropInfo(Holder, Last) : nullptr;
+  if (P && P->PropType()->Kind == tkClass) SetObjectProp(Holder, P, Target);
+  return true;
+}
+
+void GlobalFixupReferences() {
+  std::vector<TRegistry::TPending> Pending;
+  {
+    TRegistry& R = Registry();
+    std::lock_guard G(R.Lock);
+    Pending = R.Pending;
+  }
+  for (const auto& P : Pending)
+    if (ResolvePendingReference(P.Component, P.PropPath, P.Name)) RemovePendingReference(P.Component, P.PropPath);
 }

@@ -196,6 +196,27 @@ TClass FindClass(std::string_view ClassName);
 void RegisterComponents(const std::string& Page, std::initializer_list<TClass> Classes);
 std::vector<TClass> GetPaletteClasses(const std::string& Page);
 
+// Components found by name from any root: the live data modules and forms.
+// The GUI layer registers a finder over its screen.
+using TFindGlobalComponent = TComponent* (*)(std::string_view Name);
+void RegisterFindGlobalComponentProc(TFindGlobalComponent Proc);
+void UnregisterFindGlobalComponentProc(TFindGlobalComponent Proc);
+TComponent* FindGlobalComponent(std::string_view Name);
+// References to components that a stream named but that did not exist when
+// it was read (a data module created later). They are kept by name, written
+// back unchanged, and resolved by GlobalFixupReferences; a component's
+// pending references go with it when it is freed.
+void AddPendingReference(TComponent* Component, const std::string& PropPath, const std::string& Name);
+// The name still pending for the property, or empty.
+std::string PendingReference(const TComponent* Component, std::string_view PropPath);
+void RemovePendingReference(const TComponent* Component, std::string_view PropPath);
+// Sets the property to the component Name stands for ("Name", "Module.Name",
+// "Owner"), searched from Component's root, then globally. False when none.
+bool ResolvePendingReference(TComponent* Component, const std::string& PropPath, const std::string& Name);
+// Resolves pending references whose component now exists. Call when a
+// global component (data module, form) has been created and named.
+void GlobalFixupReferences();
+
 // Named integer constants for an integer type (colours, cursors, character
 // sets), used by streaming and by the inspector.
 using TIdentToInt = bool (*)(std::string_view Ident, int32_t& Int);
