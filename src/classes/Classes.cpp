@@ -1,6 +1,7 @@
 #include "classes/Classes.h"
 
 #include "classes/Consts.h"
+#include "classes/Filers.h"
 
 #include <algorithm>
 #include <map>
@@ -210,10 +211,164 @@ std::string TComponent::GetNamePath() const { return FName; }
 void TComponent::GetChildren(const TGetChildProc&, TComponent*) {}
 void TComponent::SetChildOrder(TComponent*, int) {}
 void TComponent::SetParentComponent(TComponent*) {}
-void TComponent::ReadState(TReader&) {}
-void TComponent::WriteState(TWriter&) {}
-void TComponent::DefineProperties(TFiler& Filer) { inherited::DefineProperties(Filer); }
+void TComponent::ReadState(TReader& Reader) { Reader.ReadData(this); }
+void TComponent::WriteState(TWriter& Writer) { Writer.WriteData(this); }
+
+// A non-visual component stores its icon position on a design surface.
+void TComponent::DefineProperties(TFiler& Filer) {
+  inherited::DefineProperties(Filer);
+  auto Lo = [this] { return static_cast<int16_t>(FDesignInfo & 0xFFFF); };
+  auto Hi = [this] { return static_cast<int16_t>((FDesignInfo >> 16) & 0xFFFF); };
+  auto SetLo = [this](int V) { FDesignInfo = static_cast<int32_t>((FDesignInfo & 0xFFFF0000u) | (V & 0xFFFF)); };
+  auto SetHi = [this](int V) { FDesignInfo = static_cast<int32_t>((FDesignInfo & 0xFFFF) | (uint32_t(V & 0xFFFF) << 16)); };
+  Filer.DefineProperty(
+      "Left", [SetLo](TReader& R) { SetLo(R.ReadInteger()); }, [Lo](TWriter& W) { W.WriteInteger(Lo()); }, Lo() != 0);
+  Filer.DefineProperty(
+      "Top", [SetHi](TReader& R) { SetHi(R.ReadInteger()); }, [Hi](TWriter& W) { W.WriteInteger(Hi()); }, Hi() != 0);
+}
 void TComponent::Loaded() { FComponentState.Exclude(csLoading); }
+
+// ---------------------------------------------------------------------------
+// TCollectionItem, TCollection
+// ---------------------------------------------------------------------------
+
+OMB_IMPLEMENT_CLASS(TCollectionItem) {}
+OMB_IMPLEMENT_CLASS(TCollection) {}
+
+TCollectionItem::TCollectionItem(TCollection* Collection) { SetCollection(Collection); }
+
+TCollectionItem::~TCollectionItem() { SetCollection(nullptr); }
+
+void TCollectionItem::SetCollection(TCollection* Value) {
+  if (FCollection == Value) return;
+  if (FCollection) FCollection->RemoveItem(this);
+  if (Value) Value->InsertItem(this);
+}
+
+int TCollectionItem::Index() const {
+  if (!FCollection) return -1;
+  auto& L = FCollection->FItems;
+  return static_cast<int>(std::find(L.begin(), L.end(), this) - L.begin());
+}
+
+void TCollectionItem::SetIndex(int Value) {
+  int Cur = Index();
+  if (Cur < 0) return;
+  auto& L = FCollection->FItems;
+  Value = std::clamp(Value, 0, static_cast<int>(L.size()) - 1);
+  if (Value == Cur) return;
+  L.erase(L.begin() + Cur);
+  L.insert(L.begin() + Value, this);
+  Changed(true);
+}
+
+std::string TCollectionItem::GetNamePath() const {
+  if (!FCollection) return ClassName();
+  return Format("%s[%d]", {FCollection->GetNamePath(), Index()});
+}
+
+TPersistent* TCollectionItem::GetOwner() const { return FCollection; }
+
+void TCollectionItem::Changed(bool AllItems) {
+  if (FCollection && FCollection->FUpdateCount == 0) FCollection->Update(AllItems ? nullptr : this);
+}
+
+TCollection::TCollection(TClass ItemClass, TPersistent* Owner) : FItemClass(ItemClass), FOwner(Owner) {
+  if (!ItemClass || !ItemClass->InheritsFrom(TCollectionItem::StaticClass()))
+    throw EInvalidOperation(Format("%s is not a collection item class", {ItemClass ? ItemClass->ClassName() : "nil"}));
+}
+
+TCollection::~TCollection() {
+  FUpdateCount = 1;  // no change notices while dying
+  Clear();
+}
+
+TCollectionItem* TCollection::Items(int Index) const {
+  if (Index < 0 || Index >= Count()) throw EListError(Format(SListIndexError, {Index}));
+  return FItems[Index];
+}
+
+TCollectionItem* TCollection::Add() {
+  auto* Item = static_cast<TCollectionItem*>(FItemClass->Create(this));
+  Changed();
+  return Item;
+}
+
+TCollectionItem* TCollection::Insert(int Index) {
+  TCollectionItem* Item = Add();
+  Item->SetIndex(Index);
+  return Item;
+}
+
+void TCollection::Delete(int Index) {
+  Items(Index)->Free();
+  Changed();
+}
+
+void TCollection::Clear() {
+  if (FItems.empty()) return;
+  BeginUpdate();
+  while (!FItems.empty()) FItems.back()->Free();
+  EndUpdate();
+}
+
+TCollectionItem* TCollection::FindItemID(int ID) const {
+  for (TCollectionItem* I : FItems)
+    if (I->FID == ID) return I;
+  return nullptr;
+}
+
+void TCollection::BeginUpdate() { ++FUpdateCount; }
+
+void TCollection::EndUpdate() {
+  if (FUpdateCount > 0 && --FUpdateCount == 0) Changed();
+}
+
+void TCollection::Changed() {
+  if (FUpdateCount == 0) Update(nullptr);
+}
+
+void TCollection::Update(TCollectionItem*) {}
+
+// Called from the item's constructor, where its class is not yet its own:
+// the item class is trusted here and made sure of by Add.
+void TCollection::InsertItem(TCollectionItem* Item) {
+  FItems.push_back(Item);
+  Item->FCollection = this;
+  Item->FID = FNextID++;
+}
+
+void TCollection::RemoveItem(TCollectionItem* Item) {
+  std::erase(FItems, Item);
+  Item->FCollection = nullptr;
+  Changed();
+}
+
+void TCollection::Assign(TPersistent* Source) {
+  if (auto* C = dynamic_cast<TCollection*>(Source)) {
+    BeginUpdate();
+    try {
+      Clear();
+      for (TCollectionItem* I : C->FItems) Add()->Assign(I);
+    } catch (...) {
+      EndUpdate();
+      throw;
+    }
+    EndUpdate();
+    return;
+  }
+  inherited::Assign(Source);
+}
+
+std::string TCollection::GetNamePath() const {
+  if (!FOwner) return ClassName();
+  std::string P = FOwner->GetNamePath();
+  if (P.empty()) return ClassName();
+  // The owner's property that holds this collection names it.
+  for (PPropInfo Prop : FOwner->ClassType()->PropList())
+    if (Prop->PropType()->Kind == tkClass && GetObjectProp(FOwner, Prop) == this) return P + "." + Prop->Name;
+  return P + "." + ClassName();
+}
 
 // ---------------------------------------------------------------------------
 // The class registry

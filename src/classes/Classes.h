@@ -136,7 +136,8 @@ public:
   // Streaming hooks.
   virtual void GetChildren(const TGetChildProc& Proc, TComponent* Root);
   virtual TComponent* GetChildOwner() { return nullptr; }
-  virtual TComponent* GetChildParent() { return nullptr; }
+  // The parent given to components nested in this one in a stream.
+  virtual TComponent* GetChildParent() { return this; }
   virtual void SetChildOrder(TComponent* Child, int Order);
   virtual bool HasParent() const { return false; }
   virtual TComponent* GetParentComponent() const { return nullptr; }
@@ -174,6 +175,81 @@ private:
   std::vector<TComponent*> FFreeNotifies;
   TComponentState FComponentState;
   int32_t FDesignInfo = 0;
+};
+
+// ---------------------------------------------------------------------------
+// Collections: owned lists of items of one class, streamed as <item ... end>
+// ---------------------------------------------------------------------------
+
+class TCollection;
+
+class TCollectionItem : public TPersistent {
+  OMB_CLASS(TCollectionItem, TPersistent)
+public:
+  using TCreateArg = TCollection;
+  // Joins Collection (may be nil).
+  explicit TCollectionItem(TCollection* Collection);
+  ~TCollectionItem() override;
+
+  TCollection* Collection() const { return FCollection; }
+  void SetCollection(TCollection* Value);
+  int ID() const { return FID; }
+  int Index() const;
+  void SetIndex(int Value);
+  virtual std::string DisplayName() const { return ClassName(); }
+  std::string GetNamePath() const override;
+
+protected:
+  TPersistent* GetOwner() const override;
+  // Tells the collection the item changed (AllItems: more than this item).
+  void Changed(bool AllItems);
+
+private:
+  friend class TCollection;
+  TCollection* FCollection = nullptr;
+  int FID = 0;
+};
+
+class TCollection : public TPersistent {
+  OMB_CLASS(TCollection, TPersistent)
+public:
+  using TCreateArg = TPersistent;  // the owner, as TOwnedCollection takes it
+  // Items are made of ItemClass, which must descend from TCollectionItem.
+  explicit TCollection(TClass ItemClass, TPersistent* Owner = nullptr);
+  explicit TCollection(TPersistent* Owner) : TCollection(TCollectionItem::StaticClass(), Owner) {}
+  ~TCollection() override;
+
+  TClass ItemClass() const { return FItemClass; }
+  int Count() const { return static_cast<int>(FItems.size()); }
+  // Raises EListError for an index out of range.
+  TCollectionItem* Items(int Index) const;
+  TCollectionItem* Add();
+  TCollectionItem* Insert(int Index);
+  void Delete(int Index);
+  void Clear();
+  TCollectionItem* FindItemID(int ID) const;
+  void BeginUpdate();
+  void EndUpdate();
+  void Assign(TPersistent* Source) override;
+  std::string GetNamePath() const override;
+  TPersistent* Owner() const { return FOwner; }
+
+protected:
+  TPersistent* GetOwner() const override { return FOwner; }
+  // Called after a change (Item nil: more than one item).
+  virtual void Update(TCollectionItem* Item);
+  void Changed();
+
+private:
+  friend class TCollectionItem;
+  void InsertItem(TCollectionItem* Item);
+  void RemoveItem(TCollectionItem* Item);
+
+  TClass FItemClass;
+  TPersistent* FOwner;
+  std::vector<TCollectionItem*> FItems;
+  int FUpdateCount = 0;
+  int FNextID = 0;
 };
 
 // ---------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "classes/StringLists.h"
 
 #include "classes/Consts.h"
+#include "classes/Filers.h"
 #include "classes/Streams.h"
 
 #include <algorithm>
@@ -231,7 +232,30 @@ void TStrings::Assign(TPersistent* Source) {
   inherited::Assign(Source);
 }
 
-void TStrings::DefineProperties(TFiler& Filer) { inherited::DefineProperties(Filer); }
+void TStrings::DefineProperties(TFiler& Filer) {
+  inherited::DefineProperties(Filer);
+  Filer.DefineProperty(
+      "Strings",
+      [this](TReader& R) {
+        R.ReadListBegin();
+        BeginUpdate();
+        try {
+          Clear();
+          while (!R.EndOfList()) Add(R.ReadString());
+        } catch (...) {
+          EndUpdate();
+          throw;
+        }
+        EndUpdate();
+        R.ReadListEnd();
+      },
+      [this](TWriter& W) {
+        W.WriteListBegin();
+        for (int I = 0; I < Count(); ++I) W.WriteString(Strings(I));
+        W.WriteListEnd();
+      },
+      Count() > 0);
+}
 
 void TStrings::BeginUpdate() {
   if (FUpdateCount++ == 0) SetUpdateState(true);
