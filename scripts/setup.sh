@@ -16,6 +16,8 @@ packages=(
   xvfb xauth poppler-utils
   # the sample database is generated with the sqlite3 shell
   sqlite3
+  # SQLite's header: data sets read the declared types of SQLite's columns
+  libsqlite3-dev
 )
 
 missing=()
