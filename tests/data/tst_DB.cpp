@@ -380,6 +380,15 @@ TEST_F(ItemsTest, ClosingFreesTheFieldsAndReopeningMakesNewOnes) {
   EXPECT_EQ(Outsider->DataSet(), nullptr);
 }
 
+TEST(FieldType, KeepsThePlatformsOrdinals) {
+  const std::pair<int, const char*> Cases[] = {{0, "ftUnknown"}, {1, "ftString"},    {3, "ftInteger"},
+                                               {7, "ftCurrency"}, {11, "ftDateTime"}, {16, "ftMemo"},
+                                               {17, "ftGraphic"}, {18, "ftFmtMemo"},  {25, "ftLargeint"},
+                                               {35, "ftGuid"}};
+  for (const auto& [Ordinal, Name] : Cases) EXPECT_EQ(GetEnumName(TypeInfo<TFieldType>(), Ordinal), Name);
+  EXPECT_EQ(GetEnumName(TypeInfo<TFieldType>(), 36), "");
+}
+
 TEST(DateTime, ConvertsWithTheDayCountOfThePlatform) {
   struct TCase {
     QDateTime Moment;
