@@ -702,7 +702,8 @@ void TWinControl::InsertControl(TControl* Control) {
 
 void TWinControl::RemoveControl(TControl* Control) {
   std::erase(FControls, Control);
-  if (auto* W = dynamic_cast<TWinControl*>(Control)) std::erase(FTabList, W);
+  // By address: a control on its way out is no longer a TWinControl to dynamic_cast.
+  std::erase_if(FTabList, [Control](TWinControl* W) { return static_cast<TControl*>(W) == Control; });
   Control->FParent = nullptr;
   if (!ComponentState().Contains(csDestroying)) Realign();
 }
