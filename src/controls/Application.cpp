@@ -117,8 +117,10 @@ std::string TApplication::ExeName() const { return ParamStr(0); }
 
 void TApplication::InstallFilter() {
   if (FFilter || !qApp) return;
+  // A child of the application object, which deletes it at its end.
   FFilter = new TApplicationFilter;
-  QObject::connect(qApp, &QObject::destroyed, [this] { FFilter = nullptr; });
+  FFilter->setParent(qApp);
+  QObject::connect(FFilter, &QObject::destroyed, [this] { FFilter = nullptr; });
   qApp->installEventFilter(FFilter);
 }
 
