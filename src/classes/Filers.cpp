@@ -1035,7 +1035,7 @@ void TReader::ReadPropValue(TObject* Instance, PPropInfo P) {
       }
       std::string Name = ReadIdent();
       TMethod M = FRoot->MethodAddress(Name);
-      if (!M.Assigned()) ReadError(Format("Method '%s' not found", {Name}));
+      if (!M.Assigned()) throw EMethodNotFound(Format("Method '%s' not found", {Name}));
       SetMethodProp(Instance, P, M);
       break;
     }

@@ -132,6 +132,8 @@ public:
 
   TComponent* Owner() const { return FOwner; }
   TComponent* Parent() const { return FParent; }
+  // Offset in the stream of the next value.
+  int64_t Position() const { return FBase + static_cast<int64_t>(FPos); }
   // Offset in the stream where the property being read starts.
   int64_t PropertyStart() const { return FPropStart; }
 

@@ -333,9 +333,11 @@ public:
     return TPropBuilder(Add(Make(Name, Getter, Setter), false));
   }
   template <class M>
-  TPropBuilder Declare(const char* Name, M Field) {
-    static_assert(std::is_member_object_pointer_v<M>, "a declared property needs a setter");
-    return TPropBuilder(Add(Make(Name, Field, Field), false));
+  TPropBuilder Declare(const char* Name, M FieldOrGetter) {
+    if constexpr (std::is_member_object_pointer_v<M>)
+      return TPropBuilder(Add(Make(Name, FieldOrGetter, FieldOrGetter), false));
+    else
+      return TPropBuilder(Add(Make(Name, FieldOrGetter, nullptr), false));
   }
   // Publishes a property an ancestor declared, or re-declares one it
   // published (to change its default or stored rule).
@@ -421,6 +423,30 @@ private:
     return P;
   }
 };
+
+// A property kept in a field, with the usual accessors; declare it in the
+// class body and publish it with C.Prop("Name", &T::Name, &T::SetName):
+//   OMB_FIELD(int, Copies, 1)     int Copies() const; void SetCopies(int);
+// OMB_FIELD_CHANGED runs a statement after the value changed (a repaint).
+// Both leave the class body in private access.
+#define OMB_FIELD(Type, Name, Init)                        \
+public:                                                    \
+  Type Name() const { return F##Name; }                    \
+  void Set##Name(Type Value) { F##Name = std::move(Value); } \
+                                                           \
+private:                                                   \
+  Type F##Name = Init;
+#define OMB_FIELD_CHANGED(Type, Name, Init, OnChange) \
+public:                                               \
+  Type Name() const { return F##Name; }               \
+  void Set##Name(Type Value) {                        \
+    if (F##Name == Value) return;                     \
+    F##Name = std::move(Value);                       \
+    OnChange;                                         \
+  }                                                   \
+                                                      \
+private:                                              \
+  Type F##Name = Init;
 
 // Defines StaticClass of TName and opens the body of its declaration:
 //   OMB_IMPLEMENT_CLASS(TFoo) { C.Prop(...); }

@@ -1,0 +1,307 @@
+#include "reports/Bands.h"
+
+#include <QPainter>
+
+namespace {
+
+// The head every band class stores first, in the order report files have it.
+template <class T>
+void PublishBandHead(TClassBuilder<T>& C) {
+  for (const char* Name : {"Cursor", "Frame", "AfterPrint", "AlignToBottom", "BeforePrint", "Color", "Enabled",
+                           "TransparentBand", "Font", "ForceNewColumn", "ForceNewPage", "LinkBand", "ParentFont",
+                           "Size", "PreCaluculateBandHeight", "KeepOnOnePage"})
+    C.Publish(Name);
+  C.Publish("Color").Stored(true);
+}
+
+template <class T>
+void SetReference(TComponent* Self, T*& Field, T* Value) {
+  if (Field == Value) return;
+  if (Field) Field->RemoveFreeNotification(Self);
+  Field = Value;
+  if (Field) Field->FreeNotification(Self);
+}
+
+}  // namespace
+
+std::string BandTypeName(TQRBandType Type) {
+  switch (Type) {
+    case rbTitle: return "Title";
+    case rbPageHeader: return "Page header";
+    case rbDetail: return "Detail";
+    case rbPageFooter: return "Page footer";
+    case rbSummary: return "Summary";
+    case rbGroupHeader: return "Group header";
+    case rbGroupFooter: return "Group footer";
+    case rbSubDetail: return "Sub detail";
+    case rbColumnHeader: return "Column header";
+    case rbOverlay: return "Overlay";
+    case rbChild: return "Child";
+  }
+  return {};
+}
+
+// ---------------------------------------------------------------------------
+// TQRCustomBand
+// ---------------------------------------------------------------------------
+
+OMB_IMPLEMENT_CLASS(TQRCustomBand) {
+  using T = TQRCustomBand;
+  C.Prop("Width", &T::Width, &T::SetWidthProp);
+  C.Prop("Height", &T::Height, &T::SetHeightProp);
+  C.Declare("Frame", &T::Frame, &T::SetFrame);
+  C.Declare("AfterPrint", &T::AfterPrint, &T::SetAfterPrint);
+  C.Declare("AlignToBottom", &T::AlignToBottom, &T::SetAlignToBottom);
+  C.Declare("BeforePrint", &T::BeforePrint, &T::SetBeforePrint);
+  C.Declare("TransparentBand", &T::TransparentBand, &T::SetTransparentBand).Default(false);
+  C.Declare("ForceNewColumn", &T::ForceNewColumn, &T::SetForceNewColumn);
+  C.Declare("ForceNewPage", &T::ForceNewPage, &T::SetForceNewPage);
+  C.Declare("LinkBand", &T::LinkBand, &T::SetLinkBand);
+  C.Declare("Size", &T::Size, &T::SetSize);
+  C.Declare("PreCaluculateBandHeight", &T::PreCaluculateBandHeight, &T::SetPreCaluculateBandHeight).Default(false);
+  C.Declare("KeepOnOnePage", &T::KeepOnOnePage, &T::SetKeepOnOnePage).Default(false);
+  C.Declare("BandType", &T::BandType, &T::SetBandType);
+}
+
+TQRCustomBand::TQRCustomBand(TComponent* AOwner)
+    : TCustomControl(AOwner), FFrame(new TQRFrame), FSize(new TQRBandSize) {
+  FControlStyle.Include(csAcceptsControls);
+  SetParentColor(false);
+  SetColor(clWhite);
+  FFrame->SetOnChange([this](TObject*) { Invalidate(); });
+  FSize->OnValuesRead = [this] { ReadSizeValues(); };
+  SetBounds(0, 0, 200, 40);
+}
+
+TQRCustomBand::~TQRCustomBand() {
+  FFrame->Free();
+  FSize->Free();
+}
+
+void TQRCustomBand::SetBandType(TQRBandType Value) {
+  if (FBandType == Value) return;
+  FBandType = Value;
+  Arrange();
+  Invalidate();
+}
+
+void TQRCustomBand::SetLinkBand(TQRCustomBand* Value) { SetReference(this, FLinkBand, Value); }
+
+void TQRCustomBand::Notification(TComponent* AComponent, TOperation Operation) {
+  inherited::Notification(AComponent, Operation);
+  if (Operation != opRemove) return;
+  if (AComponent == FLinkBand) FLinkBand = nullptr;
+  if (auto* B = dynamic_cast<TQRCustomBand*>(AComponent)) BandRemoved(B);
+}
+
+bool TQRCustomBand::ColumnWise() const {
+  switch (FBandType) {
+    case rbDetail:
+    case rbSubDetail:
+    case rbGroupHeader:
+    case rbGroupFooter:
+    case rbColumnHeader:
+      return true;
+    case rbChild:
+      if (auto* Ch = dynamic_cast<const TQRChildBand*>(this); Ch && Ch->ParentBand()) return Ch->ParentBand()->ColumnWise();
+      return false;
+    default:
+      return false;
+  }
+}
+
+void TQRCustomBand::SetWidthProp(int Value) {
+  if (ComponentState().Contains(csReading)) FSizeRead |= 1;
+  SetWidth(Value);
+}
+
+void TQRCustomBand::SetHeightProp(int Value) {
+  if (ComponentState().Contains(csReading)) FSizeRead |= 2;
+  SetHeight(Value);
+}
+
+void TQRCustomBand::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  int OldW = Width(), OldH = Height();
+  inherited::SetBounds(ALeft, ATop, AWidth, AHeight);
+  if (FApplying) return;
+  TCustomQuickRep* R = ParentReport();
+  int Zoom = R ? R->Zoom() : 100;
+  // Only what changed takes the pixels' measure: the millimetres are finer.
+  if (Width() != OldW) FSize->SetValues(TQRBandSize::vWidth, PixelsToTenths(Width(), Zoom));
+  if (Height() != OldH) {
+    FSize->SetValues(TQRBandSize::vHeight, PixelsToTenths(Height(), Zoom));
+    Arrange();
+  }
+}
+
+void TQRCustomBand::ReadSizeValues() {
+  if (ComponentState().Contains(csReading)) {
+    // Sizes the stream gave in pixels stay as they were written.
+    TCustomQuickRep* R = ParentReport();
+    int Zoom = R ? R->Zoom() : 100;
+    FApplying = true;
+    int W = FSizeRead & 1 ? Width() : TenthsToPixels(FSize->Values(TQRBandSize::vWidth), Zoom);
+    int H = FSizeRead & 2 ? Height() : TenthsToPixels(FSize->Values(TQRBandSize::vHeight), Zoom);
+    SetBounds(Left(), Top(), W, H);
+    FApplying = false;
+    FSizeRead = 0;
+    return;
+  }
+  ApplySize();
+}
+
+void TQRCustomBand::ApplySize() {
+  TCustomQuickRep* R = ParentReport();
+  int Zoom = R ? R->Zoom() : 100;
+  FApplying = true;
+  SetBounds(Left(), Top(), TenthsToPixels(FSize->Values(TQRBandSize::vWidth), Zoom),
+            TenthsToPixels(FSize->Values(TQRBandSize::vHeight), Zoom));
+  FApplying = false;
+  Arrange();
+}
+
+void TQRCustomBand::SetParent(TWinControl* AParent) {
+  TCustomQuickRep* Old = ParentReport();
+  inherited::SetParent(AParent);
+  if (Old && Old != ParentReport()) Old->ArrangeBands();
+  Arrange();
+}
+
+void TQRCustomBand::Arrange() {
+  if (ComponentState().Contains(csReading) || ComponentState().Contains(csLoading)) return;
+  if (TCustomQuickRep* R = ParentReport()) R->ArrangeBands();
+}
+
+void TQRCustomBand::Paint() {
+  TCanvas& C = *Canvas();
+  TRect R = ClientRect();
+  C.Brush()->SetStyle(bsSolid);
+  C.Brush()->SetColor(Color());
+  C.FillRect(R);
+  FFrame->Paint(C, R);
+  // The band's name and kind, small, as a design aid.
+  C.Font()->Assign(Font());
+  C.Font()->SetHeight(-9);
+  C.Font()->SetColor(clGray);
+  C.Brush()->SetStyle(bsClear);
+  C.TextOut(2, std::max(0, R.Height() - C.TextHeight("Xg") - 1), Name() + " (" + BandTypeName(FBandType) + ")");
+}
+
+// ---------------------------------------------------------------------------
+// The band classes
+// ---------------------------------------------------------------------------
+
+OMB_IMPLEMENT_CLASS(TQRBand) {
+  PublishBandHead(C);
+  C.Publish("BandType");
+}
+
+OMB_IMPLEMENT_CLASS(TQRChildBand) {
+  using T = TQRChildBand;
+  PublishBandHead(C);
+  C.Prop("ParentBand", &T::ParentBand, &T::SetParentBand);
+  C.Prop("PrintOrder", &T::PrintOrder, &T::SetPrintOrder).Default(cboAfterParent);
+}
+
+TQRChildBand::TQRChildBand(TComponent* AOwner) : TQRCustomBand(AOwner) { FBandType = rbChild; }
+
+void TQRChildBand::SetParentBand(TQRCustomBand* Value) {
+  SetReference<TQRCustomBand>(this, FParentBand, Value);
+  if (TCustomQuickRep* R = ParentReport(); R && !ComponentState().Contains(csLoading)) R->ArrangeBands();
+}
+
+void TQRChildBand::BandRemoved(TQRCustomBand* Band) {
+  if (Band == FParentBand) FParentBand = nullptr;
+}
+
+OMB_IMPLEMENT_CLASS(TQRSubDetail) {
+  using T = TQRSubDetail;
+  PublishBandHead(C);
+  C.Prop("Master", &T::Master, &T::SetMaster);
+  C.Prop("DataSet", &T::DataSet, &T::SetDataSet);
+  C.Prop("FooterBand", &T::FooterBand, &T::SetFooterBand);
+  C.Prop("HeaderBand", &T::HeaderBand, &T::SetHeaderBand);
+  C.Prop("OnNeedData", &T::OnNeedData, &T::SetOnNeedData);
+  C.Prop("PrintBefore", &T::PrintBefore, &T::SetPrintBefore);
+  C.Prop("PrintIfEmpty", &T::PrintIfEmpty, &T::SetPrintIfEmpty);
+}
+
+TQRSubDetail::TQRSubDetail(TComponent* AOwner) : TQRCustomBand(AOwner) { FBandType = rbSubDetail; }
+
+void TQRSubDetail::SetMaster(TComponent* Value) { SetReference(this, FMaster, Value); }
+void TQRSubDetail::SetDataSet(TDataSet* Value) { SetReference(this, FDataSet, Value); }
+void TQRSubDetail::SetHeaderBand(TQRCustomBand* Value) { SetReference(this, FHeaderBand, Value); }
+void TQRSubDetail::SetFooterBand(TQRCustomBand* Value) { SetReference(this, FFooterBand, Value); }
+
+void TQRSubDetail::Notification(TComponent* AComponent, TOperation Operation) {
+  inherited::Notification(AComponent, Operation);
+  if (Operation != opRemove) return;
+  if (AComponent == FMaster) FMaster = nullptr;
+  if (AComponent == FDataSet) FDataSet = nullptr;
+}
+
+void TQRSubDetail::BandRemoved(TQRCustomBand* Band) {
+  if (Band == FHeaderBand) FHeaderBand = nullptr;
+  if (Band == FFooterBand) FFooterBand = nullptr;
+}
+
+OMB_IMPLEMENT_CLASS(TQRGroup) {
+  using T = TQRGroup;
+  PublishBandHead(C);
+  C.Prop("Expression", &T::Expression, &T::SetExpression);
+  C.Prop("FooterBand", &T::FooterBand, &T::SetFooterBand);
+  C.Prop("Master", &T::Master, &T::SetMaster);
+  C.Prop("ReprintOnNewPage", &T::ReprintOnNewPage, &T::SetReprintOnNewPage);
+}
+
+TQRGroup::TQRGroup(TComponent* AOwner) : TQRCustomBand(AOwner) { FBandType = rbGroupHeader; }
+
+void TQRGroup::SetMaster(TComponent* Value) { SetReference(this, FMaster, Value); }
+void TQRGroup::SetFooterBand(TQRCustomBand* Value) { SetReference(this, FFooterBand, Value); }
+
+void TQRGroup::Notification(TComponent* AComponent, TOperation Operation) {
+  inherited::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FMaster) FMaster = nullptr;
+}
+
+void TQRGroup::BandRemoved(TQRCustomBand* Band) {
+  if (Band == FFooterBand) FFooterBand = nullptr;
+}
+
+OMB_IMPLEMENT_CLASS(TQRLoopBand) {
+  using T = TQRLoopBand;
+  PublishBandHead(C);
+  C.Prop("Master", &T::Master, &T::SetMaster);
+  C.Prop("PrintCount", &T::PrintCount, &T::SetPrintCount);
+  C.Prop("PrintBefore", &T::PrintBefore, &T::SetPrintBefore);
+}
+
+TQRLoopBand::TQRLoopBand(TComponent* AOwner) : TQRCustomBand(AOwner) { FBandType = rbDetail; }
+
+void TQRLoopBand::SetMaster(TComponent* Value) { SetReference(this, FMaster, Value); }
+
+void TQRLoopBand::Notification(TComponent* AComponent, TOperation Operation) {
+  inherited::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FMaster) FMaster = nullptr;
+}
+
+OMB_IMPLEMENT_CLASS(TQRStringsBand) {
+  using T = TQRStringsBand;
+  PublishBandHead(C);
+  C.Prop("Master", &T::Master, &T::SetMaster);
+  C.Prop("PrintBefore", &T::PrintBefore, &T::SetPrintBefore);
+  C.Prop("Items", &T::Items, &T::SetItems).Stored(false);
+}
+
+TQRStringsBand::TQRStringsBand(TComponent* AOwner) : TQRCustomBand(AOwner), FItems(new TStringList) {
+  FBandType = rbDetail;
+}
+
+TQRStringsBand::~TQRStringsBand() { FItems->Free(); }
+
+void TQRStringsBand::SetMaster(TComponent* Value) { SetReference(this, FMaster, Value); }
+
+void TQRStringsBand::Notification(TComponent* AComponent, TOperation Operation) {
+  inherited::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FMaster) FMaster = nullptr;
+}

@@ -1,0 +1,179 @@
+// Bands: the horizontal strips of a report that print once per page,
+// record, group or report, and hold the printables placed on them.
+#pragma once
+
+#include "reports/Reports.h"
+
+class TQRCustomBand;
+
+OMB_EVENT(TQRBandBeforePrintEvent, TQRCustomBand*, bool& /*PrintBand*/)
+OMB_EVENT(TQRBandAfterPrintEvent, TQRCustomBand*, bool /*BandPrinted*/)
+
+class TQRCustomBand : public TCustomControl {
+  OMB_CLASS(TQRCustomBand, TCustomControl)
+public:
+  explicit TQRCustomBand(TComponent* AOwner);
+  ~TQRCustomBand() override;
+
+  TQRFrame* Frame() const { return FFrame; }
+  void SetFrame(TQRFrame* Value) { FFrame->Assign(Value); }
+  TQRBandSize* Size() const { return FSize; }
+  void SetSize(TQRBandSize* Value) { FSize->Assign(Value); }
+  // What the band prints for; fixed by the class except for TQRBand.
+  TQRBandType BandType() const { return FBandType; }
+  void SetBandType(TQRBandType Value);
+  TQRCustomBand* LinkBand() const { return FLinkBand; }
+  void SetLinkBand(TQRCustomBand* Value);
+  TCustomQuickRep* ParentReport() const { return FindParentReport(this); }
+
+  OMB_FIELD(bool, AlignToBottom, false)
+  OMB_FIELD(bool, ForceNewColumn, false)
+  OMB_FIELD(bool, ForceNewPage, false)
+  OMB_FIELD(bool, TransparentBand, false)
+  OMB_FIELD(bool, PreCaluculateBandHeight, false)
+  OMB_FIELD(bool, KeepOnOnePage, false)
+  OMB_FIELD(TQRBandBeforePrintEvent, BeforePrint, nullptr)
+  OMB_FIELD(TQRBandAfterPrintEvent, AfterPrint, nullptr)
+
+public:
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+  void SetParent(TWinControl* AParent) override;
+  // Column-wise bands are as wide as a column of a multi-column page.
+  bool ColumnWise() const;
+
+  // Pixels from Size.Values at the report's zoom.
+  void ApplySize();
+
+protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void Paint() override;
+  void SetWidthProp(int Value);
+  void SetHeightProp(int Value);
+  // Clears a band reference that names a band being freed.
+  virtual void BandRemoved(TQRCustomBand*) {}
+
+  TQRBandType FBandType = rbTitle;
+
+private:
+  void ReadSizeValues();
+  void Arrange();
+
+  TQRFrame* FFrame;
+  TQRBandSize* FSize;
+  TQRCustomBand* FLinkBand = nullptr;
+  unsigned FSizeRead = 0;  // bits: 1 width, 2 height read from the stream
+  bool FApplying = false;
+};
+
+class TQRBand : public TQRCustomBand {
+  OMB_CLASS(TQRBand, TQRCustomBand)
+public:
+  explicit TQRBand(TComponent* AOwner) : TQRCustomBand(AOwner) {}
+};
+
+class TQRChildBand : public TQRCustomBand {
+  OMB_CLASS(TQRChildBand, TQRCustomBand)
+public:
+  explicit TQRChildBand(TComponent* AOwner);
+  // The band this one follows.
+  TQRCustomBand* ParentBand() const { return FParentBand; }
+  void SetParentBand(TQRCustomBand* Value);
+  OMB_FIELD(TQRChildPrintOrder, PrintOrder, cboAfterParent)
+
+protected:
+  void BandRemoved(TQRCustomBand* Band) override;
+
+private:
+  TQRCustomBand* FParentBand = nullptr;
+};
+
+// A band printed per record of a data set, under a master (the report or
+// another sub-detail).
+class TQRSubDetail : public TQRCustomBand {
+  OMB_CLASS(TQRSubDetail, TQRCustomBand)
+public:
+  explicit TQRSubDetail(TComponent* AOwner);
+  TComponent* Master() const { return FMaster; }
+  void SetMaster(TComponent* Value);
+  TDataSet* DataSet() const { return FDataSet; }
+  void SetDataSet(TDataSet* Value);
+  TQRCustomBand* HeaderBand() const { return FHeaderBand; }
+  void SetHeaderBand(TQRCustomBand* Value);
+  TQRCustomBand* FooterBand() const { return FFooterBand; }
+  void SetFooterBand(TQRCustomBand* Value);
+  OMB_FIELD(bool, PrintBefore, false)
+  OMB_FIELD(bool, PrintIfEmpty, true)
+  OMB_FIELD(TQROnNeedDataEvent, OnNeedData, nullptr)
+
+protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void BandRemoved(TQRCustomBand* Band) override;
+
+private:
+  TComponent* FMaster = nullptr;
+  TDataSet* FDataSet = nullptr;
+  TQRCustomBand* FHeaderBand = nullptr;
+  TQRCustomBand* FFooterBand = nullptr;
+};
+
+// A group header: prints when the value of Expression changes.
+class TQRGroup : public TQRCustomBand {
+  OMB_CLASS(TQRGroup, TQRCustomBand)
+public:
+  explicit TQRGroup(TComponent* AOwner);
+  TComponent* Master() const { return FMaster; }
+  void SetMaster(TComponent* Value);
+  TQRCustomBand* FooterBand() const { return FFooterBand; }
+  void SetFooterBand(TQRCustomBand* Value);
+  OMB_FIELD_CHANGED(std::string, Expression, "", Invalidate())
+  OMB_FIELD(bool, ReprintOnNewPage, false)
+
+protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void BandRemoved(TQRCustomBand* Band) override;
+
+private:
+  TComponent* FMaster = nullptr;
+  TQRCustomBand* FFooterBand = nullptr;
+};
+
+// A band printed PrintCount times.
+class TQRLoopBand : public TQRCustomBand {
+  OMB_CLASS(TQRLoopBand, TQRCustomBand)
+public:
+  explicit TQRLoopBand(TComponent* AOwner);
+  TComponent* Master() const { return FMaster; }
+  void SetMaster(TComponent* Value);
+  OMB_FIELD(int, PrintCount, 0)
+  OMB_FIELD(bool, PrintBefore, false)
+
+protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+  TComponent* FMaster = nullptr;
+};
+
+// A band printed once per line of its Items.
+class TQRStringsBand : public TQRCustomBand {
+  OMB_CLASS(TQRStringsBand, TQRCustomBand)
+public:
+  explicit TQRStringsBand(TComponent* AOwner);
+  ~TQRStringsBand() override;
+  TComponent* Master() const { return FMaster; }
+  void SetMaster(TComponent* Value);
+  TStrings* Items() const { return FItems; }
+  void SetItems(TStrings* Value) { FItems->Assign(Value); }
+  OMB_FIELD(bool, PrintBefore, false)
+
+protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+  TComponent* FMaster = nullptr;
+  TStrings* FItems;
+};
+
+// The platform's name of a band type ("Detail", "Page header", ...), as
+// bands show it in design.
+std::string BandTypeName(TQRBandType Type);

@@ -1,0 +1,250 @@
+// Report geometry: pixels and millimetres agree both ways, paper sizes,
+// units, zoom and the stacking of bands.
+#include "reports/Bands.h"
+#include "reports/ExportFilters.h"
+#include "reports/Pictures.h"
+#include "reports/ReportFiles.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Geometry, PaperSizesInBothOrientationsAndEveryUnit) {
+  TObjectPtr<TQuickRep> R(new TQuickRep(nullptr));
+  TQRPage* P = R->Page();
+  for (int I = 0; I < static_cast<int>(TQRPaperSize::Custom); ++I) {
+    auto Size = static_cast<TQRPaperSize>(I);
+    TPaperDimensions D = PaperDimensions(Size);
+    P->SetOrientation(poPortrait);
+    P->SetPaperSize(Size);
+    R->SetUnits(TQRUnit::Native);
+    EXPECT_DOUBLE_EQ(P->Value(TQRPage::vWidth), D.Width) << I;
+    EXPECT_DOUBLE_EQ(P->Value(TQRPage::vLength), D.Length) << I;
+    P->SetOrientation(poLandscape);
+    EXPECT_DOUBLE_EQ(P->Value(3), D.Length) << I;
+    EXPECT_DOUBLE_EQ(P->Value(1), D.Width) << I;
+    R->SetUnits(TQRUnit::MM);
+    EXPECT_DOUBLE_EQ(P->Width(), D.Length / 10);
+    R->SetUnits(TQRUnit::Inches);
+    EXPECT_DOUBLE_EQ(P->Width(), D.Length / 254);
+    R->SetUnits(TQRUnit::Pixels);
+    EXPECT_NEAR(P->Width(), D.Length * 96 / 254, 1e-9);
+  }
+  // The values written to a custom paper stay.
+  R->SetUnits(TQRUnit::MM);
+  P->SetOrientation(poPortrait);
+  P->SetPaperSize(TQRPaperSize::Custom);
+  P->SetWidth(98.95);
+  P->SetLength(40);
+  P->SetPaperSize(TQRPaperSize::Custom);
+  EXPECT_DOUBLE_EQ(P->Width(), 98.95);
+  EXPECT_EQ(R->Width(), 374);
+  EXPECT_EQ(R->Height(), 151);
+}
+
+TEST(Geometry, TheReportIsAsLargeAsItsPageAtItsZoom) {
+  TObjectPtr<TQuickRep> R(new TQuickRep(nullptr));
+  R->Page()->SetPaperSize(TQRPaperSize::A4);
+  EXPECT_EQ(R->Width(), 794);
+  EXPECT_EQ(R->Height(), 1123);
+  R->Page()->SetPaperSize(TQRPaperSize::Letter);
+  EXPECT_EQ(R->Width(), 816);
+  EXPECT_EQ(R->Height(), 1056);
+  R->Page()->SetPaperSize(TQRPaperSize::A4);
+  R->SetZoom(140);
+  EXPECT_EQ(R->Width(), 1111);
+  EXPECT_EQ(R->Height(), 1572);
+  EXPECT_THROW(R->SetZoom(0), EConvertError);
+}
+
+TEST(Geometry, PixelsAndMillimetresFollowEachOther) {
+  TObjectPtr<TQuickRep> R(new TQuickRep(nullptr));
+  auto* Band = new TQRBand(R.get());
+  Band->SetParent(R.get());
+  auto* Label = new TQRLabel(R.get());
+  Label->SetParent(Band);
+  Label->SetBounds(68, 5, 12, 20);
+  TQRPrintableSize* S = Label->Size();
+  EXPECT_NEAR(S->Values(TQRPrintableSize::vHeight), 52.9166666666667, 1e-9);
+  EXPECT_NEAR(S->Values(TQRPrintableSize::vLeft), 179.916666666667, 1e-9);
+  EXPECT_NEAR(S->Values(TQRPrintableSize::vTop), 13.2291666666667, 1e-9);
+  EXPECT_NEAR(S->Values(TQRPrintableSize::vWidth), 31.75, 1e-9);
+  // At another zoom the millimetres stay and the pixels follow.
+  R->SetZoom(200);
+  EXPECT_EQ(Label->Left(), 136);
+  EXPECT_EQ(Label->Width(), 24);
+  EXPECT_NEAR(S->Values(TQRPrintableSize::vLeft), 179.916666666667, 1e-9);
+  EXPECT_EQ(Band->Width(), R->PrintableRect().Width()) << "bands span the page between the margins";
+}
+
+TEST(Geometry, BandsStackFromTheTopMarginInBandOrder) {
+  TObjectPtr<TQuickRep> R(new TQuickRep(nullptr));
+  auto Add = [&](TQRCustomBand* B, int Height) {
+    B->SetParent(R.get());
+    B->SetHeight(Height);
+    return B;
+  };
+  auto* Footer = Add(new TQRBand(R.get()), 30);
+  static_cast<TQRBand*>(Footer)->SetBandType(rbPageFooter);
+  auto* Detail = Add(new TQRBand(R.get()), 20);
+  static_cast<TQRBand*>(Detail)->SetBandType(rbDetail);
+  auto* Title = Add(new TQRBand(R.get()), 40);
+  auto* Child = new TQRChildBand(R.get());
+  Child->SetParentBand(Title);
+  Add(Child, 10);
+  auto* Summary = Add(new TQRBand(R.get()), 25);
+  static_cast<TQRBand*>(Summary)->SetBandType(rbSummary);
+  auto* Sub = Add(new TQRSubDetail(R.get()), 15);
+  // A4, 10 mm margins: 38 pixels from the top and the left, 718 wide.
+  EXPECT_EQ(Title->Top(), 38);
+  EXPECT_EQ(Child->Top(), 78);
+  EXPECT_EQ(Detail->Top(), 88);
+  EXPECT_EQ(Sub->Top(), 108);
+  EXPECT_EQ(Summary->Top(), 123);
+  EXPECT_EQ(Footer->Top(), 148);
+  for (TQRCustomBand* B : R->BandList()) {
+    EXPECT_EQ(B->Left(), 38);
+    EXPECT_EQ(B->Width(), 718);
+    EXPECT_EQ(B->ParentReport(), R.get());
+  }
+  EXPECT_NEAR(Title->Size()->Values(TQRBandSize::vWidth), 1899.70833333333, 1e-9);
+  // A taller title moves everything below it.
+  Title->SetHeight(50);
+  EXPECT_EQ(Child->Top(), 88);
+  EXPECT_EQ(Footer->Top(), 158);
+}
+
+// A report of every band and printable kind, built in code.
+TQuickRep* BuildReport() {
+  RegisterReportClasses();
+  auto* R = new TQuickRep(nullptr);
+  R->SetName("Ventas");
+  R->SetReportTitle("Ventas por cliente");
+  auto Band = [&](TQRCustomBand* B, const char* Name, int Height) {
+    B->SetName(Name);
+    B->SetParent(R);
+    B->SetHeight(Height);
+    return B;
+  };
+  auto* Title = static_cast<TQRBand*>(Band(new TQRBand(R), "Titulo", 40));
+  auto* Header = static_cast<TQRBand*>(Band(new TQRBand(R), "Cabecera", 24));
+  Header->SetBandType(rbPageHeader);
+  auto* Group = static_cast<TQRGroup*>(Band(new TQRGroup(R), "Grupo", 20));
+  Group->SetExpression("customers.country");
+  Group->SetMaster(R);
+  auto* Detail = static_cast<TQRBand*>(Band(new TQRBand(R), "Detalle", 20));
+  Detail->SetBandType(rbDetail);
+  auto* Sub = static_cast<TQRSubDetail*>(Band(new TQRSubDetail(R), "Lineas", 18));
+  Sub->SetMaster(R);
+  auto* Child = static_cast<TQRChildBand*>(Band(new TQRChildBand(R), "Notas", 30));
+  Child->SetParentBand(Detail);
+  auto* Summary = static_cast<TQRBand*>(Band(new TQRBand(R), "Resumen", 26));
+  Summary->SetBandType(rbSummary);
+  auto* Footer = static_cast<TQRBand*>(Band(new TQRBand(R), "Pie", 22));
+  Footer->SetBandType(rbPageFooter);
+  Group->SetFooterBand(Summary);
+
+  auto Place = [&](TQRPrintable* P, const char* Name, TQRCustomBand* On, int L, int T, int W, int H) {
+    P->SetName(Name);
+    P->SetParent(On);
+    P->SetBounds(L, T, W, H);
+    return P;
+  };
+  auto* Label = static_cast<TQRLabel*>(Place(new TQRLabel(R), "lbTitulo", Title, 8, 4, 300, 24));
+  Label->SetCaption("Ventas por cliente \xe2\x80\x94 a\xc3\xb1o");
+  Label->Font()->SetSize(14);
+  Label->Font()->SetStyle({fsBold});
+  Label->SetAlignment(taCenter);
+  auto* Text = static_cast<TQRDBText*>(Place(new TQRDBText(R), "dbNombre", Detail, 8, 2, 200, 17));
+  Text->SetDataField("name");
+  auto* Expr = static_cast<TQRExpr*>(Place(new TQRExpr(R), "exTotal", Summary, 500, 4, 120, 17));
+  Expr->SetExpression("SUM(orders.total)");
+  Expr->SetMask("#,##0.00");
+  Expr->SetMaster(Sub);
+  auto* Sys = static_cast<TQRSysData*>(Place(new TQRSysData(R), "sdPagina", Footer, 600, 2, 80, 17));
+  Sys->SetData(qrsPageNumber);
+  Sys->SetText("P\xc3\xa1gina ");
+  auto* Memo = static_cast<TQRMemo*>(Place(new TQRMemo(R), "mmNotas", Child, 8, 2, 400, 26));
+  Memo->Lines()->SetText("Primera l\xc3\xadnea\nSegunda 'l\xc3\xadnea'");
+  auto* Shape = static_cast<TQRShape*>(Place(new TQRShape(R), "shLinea", Header, 0, 20, 718, 2));
+  Shape->SetShape(qrsHorLine);
+  Shape->Pen()->SetColor(clNavy);
+  auto* Image = static_cast<TQRImage*>(Place(new TQRImage(R), "imLogo", Title, 650, 2, 36, 36));
+  Image->SetStretch(true);
+  auto* Rich = static_cast<TQRRichText*>(Place(new TQRRichText(R), "rtNota", Child, 420, 2, 200, 26));
+  Rich->Lines()->Add("Texto con formato");
+  new TQRTextFilter(R);
+  return R;
+}
+
+TEST(ReportText, AReportBuiltInCodeWritesReadsAndWritesAgainTheSame) {
+  TObjectPtr<TQuickRep> R(BuildReport());
+  std::string First = ReportToText(R.get());
+  TObjectPtr<TQuickRep> Copy(new TQuickRep(nullptr));
+  ReadReportText(First, Copy.get());
+  EXPECT_EQ(ReportToText(Copy.get()), First);
+  // The bands came back where they were, with their printables.
+  for (TQRCustomBand* B : R->BandList()) {
+    auto* Other = dynamic_cast<TQRCustomBand*>(Copy->FindComponent(B->Name()));
+    ASSERT_TRUE(Other) << B->Name();
+    EXPECT_EQ(Other->BoundsRect(), B->BoundsRect()) << B->Name();
+    EXPECT_EQ(Other->ParentReport(), Copy.get());
+  }
+  auto* Label = dynamic_cast<TQRLabel*>(Copy->FindComponent("lbTitulo"));
+  ASSERT_TRUE(Label);
+  EXPECT_EQ(Label->Parent(), Copy->FindComponent("Titulo"));
+  EXPECT_EQ(Label->Font()->Size(), 14);
+  EXPECT_EQ(static_cast<TQRGroup*>(Copy->FindComponent("Grupo"))->FooterBand(), Copy->FindComponent("Resumen"));
+  EXPECT_EQ(static_cast<TQRExpr*>(Copy->FindComponent("exTotal"))->Master(), Copy->FindComponent("Lineas"));
+}
+
+TEST(ReportText, StoredMillimetresWinOverRoundedPixelsOnlyWherePixelsWereNotGiven) {
+  RegisterReportClasses();
+  // A shape without Width keeps 65 pixels' worth; the label's pixels and
+  // millimetres disagree by a rounding, and both are kept as written.
+  const char* Text =
+      "object R: TQuickRep\n"
+      "  object B: TQRBand\n"
+      "    Left = 38\n"
+      "    Top = 38\n"
+      "    Width = 718\n"
+      "    Height = 40\n"
+      "    Size.Values = (\n"
+      "      105.833333333333\n"
+      "      1899.70833333333)\n"
+      "    object L: TQRLabel\n"
+      "      Left = 10\n"
+      "      Top = 2\n"
+      "      Width = 50\n"
+      "      Height = 17\n"
+      "      Size.Values = (\n"
+      "        44.9791666666667\n"
+      "        25\n"
+      "        5.29166666666667\n"
+      "        132.291666666667)\n"
+      "    end\n"
+      "    object S: TQRShape\n"
+      "      Left = 100\n"
+      "      Top = 0\n"
+      "      Height = 40\n"
+      "      Size.Values = (\n"
+      "        105.833333333333\n"
+      "        264.583333333333\n"
+      "        0\n"
+      "        171.979166666667)\n"
+      "    end\n"
+      "  end\n"
+      "end\n";
+  TObjectPtr<TQuickRep> R(new TQuickRep(nullptr));
+  ReadReportText(Text, R.get());
+  auto* L = static_cast<TQRLabel*>(R->FindComponent("L"));
+  EXPECT_EQ(L->Left(), 10);
+  EXPECT_DOUBLE_EQ(L->Size()->Values(TQRPrintableSize::vLeft), 25);
+  auto* S = static_cast<TQRShape*>(R->FindComponent("S"));
+  EXPECT_EQ(S->Width(), 65);
+  std::string Out = ReportToText(R.get());
+  EXPECT_NE(Out.find("      Left = 10\r\n"), std::string::npos);
+  EXPECT_NE(Out.find("        25\r\n"), std::string::npos);
+}
+
+}  // namespace

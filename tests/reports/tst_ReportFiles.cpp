@@ -1,0 +1,140 @@
+// Reading and writing report files: the real files written by the
+// platform import, and those in the first writer profile come back as they
+// were, apart from what the import leaves out and the number style.
+#include "reports/ReportFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+namespace {
+
+std::vector<std::string> SplitLines(const std::string& Text) {
+  std::vector<std::string> R;
+  std::istringstream In(Text);
+  std::string L;
+  while (std::getline(In, L)) {
+    if (!L.empty() && L.back() == '\r') L.pop_back();
+    R.push_back(L);
+  }
+  return R;
+}
+
+size_t Indent(const std::string& L) { return L.find_first_not_of(' '); }
+
+// The line after the block that starts at Start (its matching "end").
+size_t BlockEnd(const std::vector<std::string>& Lines, size_t Start) {
+  size_t In = Indent(Lines[Start]);
+  for (size_t I = Start + 1; I < Lines.size(); ++I)
+    if (Indent(Lines[I]) == In && Lines[I].substr(In) == "end") return I + 1;
+  return Lines.size();
+}
+
+// What the import of Original should write: its report block, without the
+// lines and objects the notes name, the root class being TQuickRep.
+std::vector<std::string> Expected(const std::vector<std::string>& Original, const std::vector<TImportNote>& Notes) {
+  std::vector<bool> Drop(Original.size(), false);
+  for (const TImportNote& N : Notes) {
+    size_t I = N.Line - 1;
+    size_t End = N.Kind == TImportNote::UnknownClass ? BlockEnd(Original, I) : I + 1;
+    for (size_t K = I; K < End; ++K) Drop[K] = true;
+  }
+  // The report block: the root, or the report a form holds.
+  size_t Start = 0;
+  if (Original[0].find(": TQuickRep") == std::string::npos && Original[2].find("Top =") != std::string::npos) {
+    for (size_t I = 1; I < Original.size(); ++I)
+      if (Original[I].find("object ") != std::string::npos && Original[I].find(": TQuickRep") != std::string::npos) {
+        Start = I;
+        break;
+      }
+  }
+  size_t End = Start ? BlockEnd(Original, Start) : Original.size();
+  size_t Cut = Indent(Original[Start]);
+  std::vector<std::string> R;
+  for (size_t I = Start; I < End; ++I)
+    if (!Drop[I]) R.push_back(Original[I].substr(std::min(Cut, Original[I].size())));
+  size_t Colon = R[0].find(": ");
+  R[0] = R[0].substr(0, Colon) + ": TQuickRep";
+  return R;
+}
+
+// Lines equal, or both a number (in either style) that is the same value.
+bool SameLine(const std::string& A, const std::string& B) {
+  if (A == B) return true;
+  auto Split = [](std::string L, std::string& Head, double& V, bool& Closes) {
+    Closes = !L.empty() && L.back() == ')';
+    if (Closes) L.pop_back();
+    size_t P = L.find_last_of(' ') + 1;
+    Head = L.substr(0, P);
+    char* End = nullptr;
+    V = std::strtod(L.c_str() + P, &End);
+    return P < L.size() && *End == '\0';
+  };
+  std::string HA, HB;
+  double VA, VB;
+  bool CA, CB;
+  return Split(A, HA, VA, CA) && Split(B, HB, VB, CB) && HA == HB && CA == CB &&
+         std::fabs(VA - VB) <= std::fabs(VA) * 1e-14 + 1e-12;
+}
+
+class RealReportFiles : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(RealReportFiles, ImportKeepsEverythingButEventsAndOtherComponents) {
+  std::string Path = std::string(OMB_SHARED_DIR) + "/real-reports/" + GetParam();
+  if (!FileExists(Path)) GTEST_SKIP() << "real report files are not here";
+  RegisterReportClasses();
+  std::string Text = ReadFileBytes(Path);
+  TObjectPtr<TQuickRep> Report(new TQuickRep(nullptr));
+  std::vector<TImportNote> Notes = ImportReportText(Text, Report.get());
+  for (const TImportNote& N : Notes)
+    EXPECT_NE(N.Kind, TImportNote::Other) << GetParam() << ":" << N.Line << ": " << N.Message;
+
+  // The first writer profile writes back to the same lines.
+  bool FirstProfile = Text.find("PrinterSettings.UseStandardprinter") == std::string::npos;
+  if (!FirstProfile) return;
+  std::vector<std::string> Want = Expected(SplitLines(Text), Notes);
+  std::vector<std::string> Got = SplitLines(ReportToText(Report.get()));
+  ASSERT_EQ(Got.size(), Want.size()) << GetParam();
+  for (size_t I = 0; I < Got.size(); ++I)
+    EXPECT_TRUE(SameLine(Want[I], Got[I])) << GetParam() << " line " << I + 1 << ":\n  " << Want[I] << "\n  " << Got[I];
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RealReportFiles,
+                         ::testing::Values("01-winherd-nbas31b.dfm", "03-winherd-milkrecerrors.dfm",
+                                           "11-winherd-livestockunitproj.dfm", "16-osf-labels.dfm",
+                                           "27-adj-contasreceber01.dfm", "30-adj-caixa1.dfm", "49-she-etiq-cor.dfm",
+                                           "55-dut-formreport.dfm"),
+                         [](const auto& Info) {
+                           std::string N = Info.param.substr(0, Info.param.find('.'));
+                           std::replace(N.begin(), N.end(), '-', '_');
+                           return "f" + N;
+                         });
+
+TEST(ReportFiles, StrictReadingRefusesWhatImportLeavesOut) {
+  RegisterReportClasses();
+  const char* Text =
+      "object R: TQuickRep\n"
+      "  BeforePrint = QuickRepBeforePrint\n"
+      "end\n";
+  TObjectPtr<TQuickRep> Report(new TQuickRep(nullptr));
+  try {
+    ReadReportText(Text, Report.get());
+    FAIL();
+  } catch (const EMethodNotFound& E) {
+    EXPECT_EQ(E.Message(), "Error reading R.BeforePrint: Method 'QuickRepBeforePrint' not found on line 2");
+  }
+  TObjectPtr<TQuickRep> Again(new TQuickRep(nullptr));
+  auto Notes = ImportReportText(Text, Again.get());
+  ASSERT_EQ(Notes.size(), 1u);
+  EXPECT_EQ(Notes[0].Kind, TImportNote::Event);
+  EXPECT_EQ(Notes[0].Line, 2);
+}
+
+TEST(ReportFiles, ATextWithoutAReportIsRefused) {
+  RegisterReportClasses();
+  TObjectPtr<TQuickRep> Report(new TQuickRep(nullptr));
+  EXPECT_THROW(ImportReportText("object F: TForm1\n  Caption = 'x'\nend\n", Report.get()), EReadError);
+}
+
+}  // namespace
