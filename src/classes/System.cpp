@@ -96,5 +96,12 @@ bool TMetaClass::InheritsFrom(TClass AClass) const {
 
 TObject* TMetaClass::Create(TObject* Arg) const {
   if (!FFactory) throw EInvalidOperation(Format(SAbstractClass, {FClassName}));
-  return FFactory(Arg);
+  TObject* O = FFactory(Arg);
+  try {
+    O->AfterConstruction();
+  } catch (...) {
+    O->Free();
+    throw;
+  }
+  return O;
 }

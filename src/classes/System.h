@@ -210,6 +210,9 @@ public:
   // message parameters, variants), or nil when none lives there.
   static TObject* FromAddress(intptr_t Address);
 
+  // Runs once the whole object is constructed: class references call it
+  // after creating; code that creates with new calls it where it matters.
+  virtual void AfterConstruction() {}
   // Frees the object: BeforeDestruction runs while the whole object is
   // still alive, then the object is deleted.
   void Free();

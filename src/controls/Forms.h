@@ -5,7 +5,8 @@
 // is smaller by a fixed frame (4 pixels each side) and caption (19 pixels)
 // unless the form has no border. Forms and data modules made through
 // Application->CreateForm get their reference set before OnCreate runs;
-// code that makes one with new calls AfterConstruction() itself.
+// those made by class reference run OnCreate too; code that makes one with
+// new calls AfterConstruction() itself.
 #pragma once
 
 #include "controls/Controls.h"
@@ -68,8 +69,8 @@ class TCustomForm : public TWinControl {
 public:
   explicit TCustomForm(TComponent* AOwner);
   ~TCustomForm() override;
-  // Runs OnCreate; CreateForm calls it once the object is complete.
-  virtual void AfterConstruction();
+  // Runs OnCreate once the object is complete.
+  void AfterConstruction() override;
   // Runs OnDestroy while the whole form is still alive.
   void BeforeDestruction() override;
 
@@ -211,8 +212,8 @@ class TDataModule : public TComponent {
 public:
   explicit TDataModule(TComponent* AOwner);
   ~TDataModule() override;
-  // Runs OnCreate; CreateForm calls it once the object is complete.
-  virtual void AfterConstruction();
+  // Runs OnCreate once the object is complete.
+  void AfterConstruction() override;
   void BeforeDestruction() override;
   void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
 
@@ -261,12 +262,8 @@ public:
       throw;
     }
     Reference = Instance;
-    if (auto* F = dynamic_cast<TCustomForm*>(static_cast<TComponent*>(Instance))) {
-      if (!FMainForm) FMainForm = F;
-      F->AfterConstruction();
-    } else if (auto* D = dynamic_cast<TDataModule*>(static_cast<TComponent*>(Instance))) {
-      D->AfterConstruction();
-    }
+    if (auto* F = dynamic_cast<TCustomForm*>(static_cast<TComponent*>(Instance)); F && !FMainForm) FMainForm = F;
+    Instance->AfterConstruction();
   }
 
   TCustomForm* MainForm() const { return FMainForm; }
