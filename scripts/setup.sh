@@ -14,8 +14,6 @@ packages=(
   fonts-dejavu-core fonts-liberation2 fontconfig
   # headless display for screenshots, PDF to PNG for checking printed pages
   xvfb xauth poppler-utils
-  # the sample database is generated with the sqlite3 shell
-  sqlite3
   # SQLite's header: data sets read the declared types of SQLite's columns
   libsqlite3-dev
 )
