@@ -2,6 +2,7 @@
 #include "StreamClasses.h"
 
 #include "classes/ObjectText.h"
+#include "support/RealReports.h"
 
 #include <gtest/gtest.h>
 
@@ -143,26 +144,6 @@ TEST(ObjectText, DeepNestingIsRefusedRatherThanOverflowingTheStack) {
   EXPECT_THROW(ObjectTextToBinary(In, Out), EParserError);
 }
 
-// A line whose value is a number: what precedes it, the number, and
-// whether a list closes after it.
-struct TNumberLine {
-  std::string Head;
-  double Value = 0;
-  bool Closes = false;
-};
-
-bool SplitNumberLine(std::string L, TNumberLine& R) {
-  if (!L.empty() && L.back() == '\r') L.pop_back();
-  R.Closes = !L.empty() && L.back() == ')';
-  if (R.Closes) L.pop_back();
-  size_t Start = L.find_last_of(' ') + 1;
-  std::string Token = L.substr(Start);
-  char* End = nullptr;
-  R.Value = std::strtod(Token.c_str(), &End);
-  R.Head = L.substr(0, Start);
-  return !Token.empty() && End == Token.c_str() + Token.size();
-}
-
 // Numbers compare as values: the files use two number styles, this writer one.
 void ExpectSameApartFromNumberStyle(const std::string& Expected, const std::string& Actual, const std::string& File) {
   std::istringstream A(Expected), B(Actual);
@@ -171,19 +152,14 @@ void ExpectSameApartFromNumberStyle(const std::string& Expected, const std::stri
     bool MoreA = static_cast<bool>(std::getline(A, LA)), MoreB = static_cast<bool>(std::getline(B, LB));
     ASSERT_EQ(MoreA, MoreB) << File << ": length differs at line " << Line;
     if (!MoreA) return;
-    if (LA == LB) continue;
-    TNumberLine NA, NB;
-    ASSERT_TRUE(SplitNumberLine(LA, NA) && SplitNumberLine(LB, NB)) << File << " line " << Line << ":\n" << LA << "\n" << LB;
-    EXPECT_EQ(NA.Head, NB.Head) << File << " line " << Line;
-    EXPECT_EQ(NA.Closes, NB.Closes) << File << " line " << Line;
-    EXPECT_NEAR(NA.Value, NB.Value, std::fabs(NA.Value) * 1e-14 + 1e-12) << File << " line " << Line;
+    EXPECT_TRUE(SameApartFromNumberStyle(LA, LB)) << File << " line " << Line << ":\n" << LA << "\n" << LB;
   }
 }
 
 class RealReports : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(RealReports, ConvertTextToBinaryToTextWithoutChange) {
-  std::string Path = std::string(OMB_SHARED_DIR) + "/real-reports/" + GetParam();
+  std::string Path = RealReportPath(GetParam());
   if (!FileExists(Path)) GTEST_SKIP() << "real report files are not here";
   std::string Original = Crlf(ReadFileBytes(Path));
   std::string Converted = TextToBinaryToText(Original);
@@ -194,15 +170,6 @@ TEST_P(RealReports, ConvertTextToBinaryToTextWithoutChange) {
     ExpectSameApartFromNumberStyle(Original, Converted, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, RealReports,
-                         ::testing::Values("01-winherd-nbas31b.dfm", "03-winherd-milkrecerrors.dfm",
-                                           "11-winherd-livestockunitproj.dfm", "16-osf-labels.dfm",
-                                           "27-adj-contasreceber01.dfm", "30-adj-caixa1.dfm", "49-she-etiq-cor.dfm",
-                                           "55-dut-formreport.dfm"),
-                         [](const auto& Info) {
-                           std::string N = Info.param.substr(0, Info.param.find('.'));
-                           std::replace(N.begin(), N.end(), '-', '_');
-                           return "f" + N;
-                         });
+INSTANTIATE_TEST_SUITE_P(Files, RealReports, ::testing::ValuesIn(RealReportFileNames()), TRealReportName());
 
 }  // namespace

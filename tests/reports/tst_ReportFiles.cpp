@@ -2,10 +2,10 @@
 // platform import, and those in the first writer profile come back as they
 // were, apart from what the import leaves out and the number style.
 #include "reports/ReportFiles.h"
+#include "support/RealReports.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <sstream>
 
 namespace {
@@ -59,29 +59,10 @@ std::vector<std::string> Expected(const std::vector<std::string>& Original, cons
   return R;
 }
 
-// Lines equal, or both a number (in either style) that is the same value.
-bool SameLine(const std::string& A, const std::string& B) {
-  if (A == B) return true;
-  auto Split = [](std::string L, std::string& Head, double& V, bool& Closes) {
-    Closes = !L.empty() && L.back() == ')';
-    if (Closes) L.pop_back();
-    size_t P = L.find_last_of(' ') + 1;
-    Head = L.substr(0, P);
-    char* End = nullptr;
-    V = std::strtod(L.c_str() + P, &End);
-    return P < L.size() && *End == '\0';
-  };
-  std::string HA, HB;
-  double VA, VB;
-  bool CA, CB;
-  return Split(A, HA, VA, CA) && Split(B, HB, VB, CB) && HA == HB && CA == CB &&
-         std::fabs(VA - VB) <= std::fabs(VA) * 1e-14 + 1e-12;
-}
-
 class RealReportFiles : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(RealReportFiles, ImportKeepsEverythingButEventsAndOtherComponents) {
-  std::string Path = std::string(OMB_SHARED_DIR) + "/real-reports/" + GetParam();
+  std::string Path = RealReportPath(GetParam());
   if (!FileExists(Path)) GTEST_SKIP() << "real report files are not here";
   RegisterReportClasses();
   std::string Text = ReadFileBytes(Path);
@@ -97,19 +78,10 @@ TEST_P(RealReportFiles, ImportKeepsEverythingButEventsAndOtherComponents) {
   std::vector<std::string> Got = SplitLines(ReportToText(Report.get()));
   ASSERT_EQ(Got.size(), Want.size()) << GetParam();
   for (size_t I = 0; I < Got.size(); ++I)
-    EXPECT_TRUE(SameLine(Want[I], Got[I])) << GetParam() << " line " << I + 1 << ":\n  " << Want[I] << "\n  " << Got[I];
+    EXPECT_TRUE(SameApartFromNumberStyle(Want[I], Got[I])) << GetParam() << " line " << I + 1 << ":\n  " << Want[I] << "\n  " << Got[I];
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, RealReportFiles,
-                         ::testing::Values("01-winherd-nbas31b.dfm", "03-winherd-milkrecerrors.dfm",
-                                           "11-winherd-livestockunitproj.dfm", "16-osf-labels.dfm",
-                                           "27-adj-contasreceber01.dfm", "30-adj-caixa1.dfm", "49-she-etiq-cor.dfm",
-                                           "55-dut-formreport.dfm"),
-                         [](const auto& Info) {
-                           std::string N = Info.param.substr(0, Info.param.find('.'));
-                           std::replace(N.begin(), N.end(), '-', '_');
-                           return "f" + N;
-                         });
+INSTANTIATE_TEST_SUITE_P(Files, RealReportFiles, ::testing::ValuesIn(RealReportFileNames()), TRealReportName());
 
 TEST(ReportFiles, StrictReadingRefusesWhatImportLeavesOut) {
   RegisterReportClasses();
