@@ -71,11 +71,17 @@ TEST_P(RealReportFiles, ImportKeepsEverythingButEventsAndOtherComponents) {
   for (const TImportNote& N : Notes)
     EXPECT_NE(N.Kind, TImportNote::Other) << GetParam() << ":" << N.Line << ": " << N.Message;
 
+  // What the import wrote reads back strictly to the same text.
+  std::string Written = ReportToText(Report.get());
+  TObjectPtr<TQuickRep> Again(new TQuickRep(nullptr));
+  ReadReportText(Written, Again.get());
+  EXPECT_EQ(ReportToText(Again.get()), Written);
+
   // The first writer profile writes back to the same lines.
   bool FirstProfile = Text.find("PrinterSettings.UseStandardprinter") == std::string::npos;
   if (!FirstProfile) return;
   std::vector<std::string> Want = Expected(SplitLines(Text), Notes);
-  std::vector<std::string> Got = SplitLines(ReportToText(Report.get()));
+  std::vector<std::string> Got = SplitLines(Written);
   ASSERT_EQ(Got.size(), Want.size()) << GetParam();
   for (size_t I = 0; I < Got.size(); ++I)
     EXPECT_TRUE(SameApartFromNumberStyle(Want[I], Got[I])) << GetParam() << " line " << I + 1 << ":\n  " << Want[I] << "\n  " << Got[I];
