@@ -1,6 +1,8 @@
 #include "reports/Bands.h"
 
-#include <QPainter>
+#include "reports/ReportPainting.h"
+
+#include <QWidget>
 
 namespace {
 
@@ -172,19 +174,40 @@ void TQRCustomBand::Arrange() {
   if (TCustomQuickRep* R = ParentReport()) R->ArrangeBands();
 }
 
+void TQRCustomBand::ColorChanged() {
+  inherited::ColorChanged();
+  // Paint fills the background unless the band is transparent.
+  if (QWidget* W = Widget()) W->setAutoFillBackground(false);
+}
+
 void TQRCustomBand::Paint() {
+  using namespace ReportPainting;
   TCanvas& C = *Canvas();
   TRect R = ClientRect();
-  C.Brush()->SetStyle(bsSolid);
-  C.Brush()->SetColor(Color());
-  C.FillRect(R);
+  if (!TransparentBand()) {
+    C.Brush()->SetStyle(bsSolid);
+    C.Brush()->SetColor(Color());
+    C.FillRect(R);
+  }
+  // Where the band ends, for bands without a frame to show it.
+  C.Pen()->SetColor(AidLineColor);
+  C.Pen()->SetStyle(psDot);
+  C.Pen()->SetWidth(1);
+  C.Pen()->SetMode(pmCopy);
+  HorzLine(C, R.Left, R.Right, R.Bottom - 1, 1);
   FFrame->Paint(C, R);
-  // The band's name and kind, small, as a design aid.
-  C.Font()->Assign(Font());
-  C.Font()->SetHeight(-9);
-  C.Font()->SetColor(clGray);
+  // The band's name and kind, small, in a corner the controls leave free.
+  std::string Kind = BandTypeName(FBandType);
+  if (auto* G = dynamic_cast<const TQRGroup*>(this); G && !G->Expression().empty())
+    Kind += ": " + ScreenText(G->Expression(), Font()->Charset());
+  std::string Caption = Name().empty() ? Kind : Name() + " (" + Kind + ")";
+  UseAidFont(C);
   C.Brush()->SetStyle(bsClear);
-  C.TextOut(2, std::max(0, R.Height() - C.TextHeight("Xg") - 1), Name() + " (" + BandTypeName(FBandType) + ")");
+  std::vector<TRect> Taken;
+  for (int I = 0; I < ControlCount(); ++I)
+    if (Controls(I)->Visible()) Taken.push_back(Controls(I)->BoundsRect());
+  TPoint At = CaptionCorner(R, C.TextWidth(Caption), C.TextHeight(Caption), Taken);
+  C.TextOut(At.X, At.Y, Caption);
 }
 
 // ---------------------------------------------------------------------------

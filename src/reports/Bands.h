@@ -47,6 +47,7 @@ public:
 protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void Paint() override;
+  void ColorChanged() override;
   void SetWidthProp(int Value);
   void SetHeightProp(int Value);
   // Clears a band reference that names a band being freed.

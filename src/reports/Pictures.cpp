@@ -1,9 +1,14 @@
 #include "reports/Pictures.h"
 
+#include "reports/ReportPainting.h"
+
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <QTextDocument>
+
+#include <algorithm>
 
 namespace {
 
@@ -44,37 +49,35 @@ TQRShape::~TQRShape() {
 }
 
 void TQRShape::Paint() {
+  using namespace ReportPainting;
   TCanvas& C = *Canvas();
   TRect R = ClientRect();
+  int W = R.Width(), H = R.Height();
   C.Pen()->Assign(FPen);
   C.Brush()->Assign(FBrush);
-  int W = R.Width(), H = R.Height();
+  // A pen of width 0 draws one pixel, as on the platform; every line keeps
+  // inside the bounds, the centred ones straddle the middle.
+  int P = std::max(1, FPen->Width());
   switch (FShape) {
     case qrsRectangle:
       C.Rectangle(R);
       break;
     case qrsCircle:
-      C.Ellipse(R);
+      C.Ellipse(P / 2, P / 2, W - P / 2, H - P / 2);
       break;
     case qrsVertLine:
-      C.MoveTo(W / 2, 0);
-      C.LineTo(W / 2, H);
+      VertLine(C, W / 2 - P / 2, 0, H, P);
       break;
     case qrsHorLine:
-      C.MoveTo(0, H / 2);
-      C.LineTo(W, H / 2);
+      HorzLine(C, 0, W, H / 2 - P / 2, P);
       break;
     case qrsTopAndBottom:
-      C.MoveTo(0, 0);
-      C.LineTo(W, 0);
-      C.MoveTo(0, H - 1);
-      C.LineTo(W, H - 1);
+      HorzLine(C, 0, W, 0, std::min(P, H));
+      HorzLine(C, 0, W, H - std::min(P, H), std::min(P, H));
       break;
     case qrsRightAndLeft:
-      C.MoveTo(0, 0);
-      C.LineTo(0, H);
-      C.MoveTo(W - 1, 0);
-      C.LineTo(W - 1, H);
+      VertLine(C, 0, 0, H, std::min(P, W));
+      VertLine(C, W - std::min(P, W), 0, H, std::min(P, W));
       break;
   }
   PaintFrame();
@@ -111,14 +114,18 @@ void TQRImage::SetAutoSize(bool Value) {
 void TQRImage::PaintPicture(TGraphic* Graphic) {
   TCanvas& C = *Canvas();
   TRect R = ClientRect();
-  if (!Graphic || Graphic->Empty()) return;
-  if (FStretch) {
-    C.StretchDraw(R, Graphic);
-  } else if (FCenter) {
-    C.Draw((R.Width() - Graphic->Width()) / 2, (R.Height() - Graphic->Height()) / 2, Graphic);
-  } else {
-    C.Draw(0, 0, Graphic);
+  if (!Graphic || Graphic->Empty()) {
+    ReportPainting::DrawPlaceholder(C, R, Name());
+    return;
   }
+  // Stretched to the bounds without keeping its proportions, as it prints;
+  // otherwise at its own size, cut at the bounds.
+  if (FStretch)
+    C.StretchDraw(R, Graphic);
+  else if (FCenter)
+    C.Draw(R.Left + (R.Width() - Graphic->Width()) / 2, R.Top + (R.Height() - Graphic->Height()) / 2, Graphic);
+  else
+    C.Draw(R.Left, R.Top, Graphic);
 }
 
 void TQRImage::Paint() {
@@ -147,8 +154,10 @@ void TQRDBImage::Notification(TComponent* AComponent, TOperation Operation) {
 }
 
 void TQRDBImage::Paint() {
-  // In design the field's name stands where its picture will print.
-  PaintText(FDataField.empty() ? Name() : FDataField);
+  // In design the field stands where its picture will print.
+  std::string Field = FieldDesignText(FDataSet, FDataField);
+  ReportPainting::DrawPlaceholder(*Canvas(), ClientRect(), Field.empty() ? Name() : Field);
+  PaintFrame();
 }
 
 // ---------------------------------------------------------------------------
@@ -180,28 +189,42 @@ void TQRCustomRichText::Notification(TComponent* AComponent, TOperation Operatio
 }
 
 void TQRCustomRichText::Paint() {
-  std::string Text = FLines->Text();
-  if (Text.empty()) {
-    PaintText(Name());
-    return;
-  }
   TCanvas& C = *Canvas();
   TRect R = ClientRect();
-  C.Brush()->SetStyle(bsSolid);
-  C.Brush()->SetColor(Color());
-  C.FillRect(R);
-  // Lines hold rich text or plain lines; Qt tells them apart.
-  if (QPainter* P = C.Handle()) {
+  std::string Text = DesignText();
+  if (Text.empty()) {
+    PaintText({});
+    return;
+  }
+  PaintBackground();
+  if (QPainter* P = C.Handle(); P && R.Width() > 0 && R.Height() > 0) {
     QTextDocument Doc;
-    Doc.setDefaultFont(Font()->QtFont());
-    Doc.setPlainText(QString::fromStdString(Text));
+    Doc.setDocumentMargin(0);
+    ReportPainting::UseReportFont(C, Font());
+    Doc.setDefaultFont(C.Font()->QtFont());
+    QTextOption Option = Doc.defaultTextOption();
+    Option.setAlignment(Alignment() == taRightJustify ? Qt::AlignRight
+                        : Alignment() == taCenter     ? Qt::AlignHCenter
+                                                      : Qt::AlignLeft);
+    Doc.setDefaultTextOption(Option);
+    ReportPainting::FillRichText(Doc, ReportPainting::ScreenText(Text, Font()->Charset()));
     Doc.setTextWidth(R.Width());
+    QAbstractTextDocumentLayout::PaintContext Context;
+    Context.palette.setColor(QPalette::Text, ColorToQColor(Font()->Color()));
+    Context.clip = QRectF(0, 0, R.Width(), R.Height());
     P->save();
-    P->setClipRect(0, 0, R.Width(), R.Height());
-    Doc.drawContents(P);
+    P->setClipRect(QRect(R.Left, R.Top, R.Width(), R.Height()), Qt::IntersectClip);
+    P->translate(R.Left, R.Top);
+    Doc.documentLayout()->draw(P, Context);
     P->restore();
   }
   PaintFrame();
+}
+
+std::string TQRCustomRichText::DesignText() const {
+  std::string R;
+  for (int I = 0; I < FLines->Count(); ++I) R += (I ? "\n" : "") + FLines->Strings(I);
+  return R;
 }
 
 OMB_IMPLEMENT_CLASS(TQRRichText) {

@@ -82,6 +82,8 @@ public:
 protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void Paint() override;
+  // The lines, rich text or plain.
+  std::string DesignText() const override;
 
 private:
   TStringList* FLines;
@@ -105,6 +107,7 @@ public:
 
 protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  std::string DesignText() const override { return FieldDesignText(FDataSet, FDataField); }
 
 private:
   TDataSet* FDataSet = nullptr;

@@ -1,6 +1,9 @@
 #include "reports/Printables.h"
 
 #include "reports/Bands.h"
+#include "reports/ReportPainting.h"
+
+#include <QWidget>
 
 namespace {
 
@@ -145,33 +148,46 @@ void TQRPrintable::SetParent(TWinControl* AParent) {
     ApplySize();
 }
 
+void TQRPrintable::ColorChanged() {
+  inherited::ColorChanged();
+  // Paint fills the background itself, so that a transparent control shows
+  // what lies behind it: its band and the controls under it.
+  if (QWidget* W = Widget()) W->setAutoFillBackground(false);
+}
+
 void TQRPrintable::PaintFrame() { FFrame->Paint(*Canvas(), ClientRect()); }
 
+void TQRPrintable::PaintBackground() {
+  if (Transparent()) return;
+  TCanvas& C = *Canvas();
+  C.Brush()->SetStyle(bsSolid);
+  C.Brush()->SetColor(Color());
+  C.FillRect(ClientRect());
+}
+
 void TQRPrintable::PaintText(const std::string& Text) {
+  using namespace ReportPainting;
   TCanvas& C = *Canvas();
   TRect R = ClientRect();
-  if (!Transparent()) {
-    C.Brush()->SetStyle(bsSolid);
-    C.Brush()->SetColor(Color());
-    C.FillRect(R);
+  PaintBackground();
+  UseReportFont(C, Font());
+  std::string Shown = ScreenText(Text, Font()->Charset());
+  if (Shown.empty()) {
+    // Nothing to show would leave the control invisible on the page: its
+    // name stands in, in grey.
+    Shown = Name();
+    C.Font()->SetColor(AidTextColor);
   }
-  C.Font()->Assign(Font());
-  C.Brush()->SetStyle(bsClear);
-  int X = R.Left;
-  int W = C.TextWidth(Text);
-  if (Alignment() == taRightJustify) X = R.Right - W;
-  if (Alignment() == taCenter) X = R.Left + (R.Width() - W) / 2;
-  int H = C.TextHeight(Text.empty() ? std::string("Xg") : Text);
-  int Y = R.Top;
-  if (VerticalAlignment() == tlCenter) Y = R.Top + (R.Height() - H) / 2;
-  if (VerticalAlignment() == tlBottom) Y = R.Bottom - H;
-  C.TextRect(R, X, Y, Text);
+  // A box one line high keeps its one line, cut at the edge, rather than
+  // wrap the end of it out of sight.
+  int LineHeight = C.TextHeight("Xg");
+  bool Wrap = WordWrap() && R.Height() >= 2 * LineHeight;
+  DrawLines(C, R, BreakLines(C, Shown, R.Width(), Wrap, WrapStyle() == TQRWrapStyle::BreakOnChars), Alignment(),
+            VerticalAlignment());
   PaintFrame();
 }
 
-void TQRPrintable::Paint() {
-  PaintText(DesignText());
-}
+void TQRPrintable::Paint() { PaintText(DesignText()); }
 
 // ---------------------------------------------------------------------------
 // Text printables
@@ -215,10 +231,7 @@ void TQRDBText::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation == opRemove && AComponent == FDataSet) FDataSet = nullptr;
 }
 
-std::string TQRDBText::DesignText() const {
-  if (FDataField.empty()) return Name();
-  return FDataSet && !FDataSet->Name().empty() ? FDataSet->Name() + "." + FDataField : FDataField;
-}
+std::string TQRDBText::DesignText() const { return FieldDesignText(FDataSet, FDataField); }
 
 OMB_IMPLEMENT_CLASS(TQRExpr) {
   using T = TQRExpr;
@@ -272,6 +285,11 @@ std::string SysDataDesignText(TQRSysDataType Data) {
 
 std::string TQRSysData::DesignText() const { return FText + "(" + SysDataDesignText(FData) + ")"; }
 
+std::string FieldDesignText(const TDataSet* DataSet, const std::string& DataField) {
+  if (DataField.empty()) return {};
+  return DataSet && !DataSet->Name().empty() ? DataSet->Name() + "." + DataField : DataField;
+}
+
 OMB_IMPLEMENT_CLASS(TQRCustomMemo) { C.Declare("Lines", &TQRCustomMemo::Lines, &TQRCustomMemo::SetLines); }
 
 TQRCustomMemo::TQRCustomMemo(TComponent* AOwner) : TQRPrintable(AOwner), FLines(new TStringList) {
@@ -280,7 +298,11 @@ TQRCustomMemo::TQRCustomMemo(TComponent* AOwner) : TQRPrintable(AOwner), FLines(
 
 TQRCustomMemo::~TQRCustomMemo() { FLines->Free(); }
 
-std::string TQRCustomMemo::DesignText() const { return FLines->Count() ? FLines->Strings(0) : Name(); }
+std::string TQRCustomMemo::DesignText() const {
+  std::string R;
+  for (int I = 0; I < FLines->Count(); ++I) R += (I ? "\n" : "") + FLines->Strings(I);
+  return R;
+}
 
 OMB_IMPLEMENT_CLASS(TQRMemo) {
   for (const char* Name : {"Alignment", "AlignToBand", "AutoSize", "AutoStretch", "Color", "Font", "Lines",

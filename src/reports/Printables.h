@@ -62,9 +62,14 @@ protected:
   void Paint() override;
   // The text the control shows in design (a caption, a field name, ...).
   virtual std::string DesignText() const { return {}; }
-  // Draws DesignText in the control's font, colour and alignment.
+  // Draws Text on the control's background in its font, colour and
+  // alignment, wrapped as WordWrap says, then the frame; an empty text shows
+  // the control's name in grey.
   void PaintText(const std::string& Text);
+  // Fills the client area with Color unless the control is transparent.
+  void PaintBackground();
   void PaintFrame();
+  void ColorChanged() override;
   void SetLeftProp(int Value);
   void SetTopProp(int Value);
   void SetWidthProp(int Value);
@@ -181,3 +186,6 @@ public:
 
 // The text a system-data control shows for its kind in design.
 std::string SysDataDesignText(TQRSysDataType Data);
+// What a data-bound control shows in design: "DataSet.Field", the field
+// alone when the data set is missing or unnamed, or nothing.
+std::string FieldDesignText(const TDataSet* DataSet, const std::string& DataField);

@@ -3,9 +3,11 @@
 #include "classes/Filers.h"
 #include "reports/Bands.h"
 #include "reports/Reports.h"
+#include "reports/ReportPainting.h"
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 // ---------------------------------------------------------------------------
@@ -121,22 +123,17 @@ void TQRFrame::Assign(TPersistent* Source) {
 }
 
 void TQRFrame::Paint(TCanvas& Canvas, const TRect& R) const {
-  if (!AnyFrame() || FWidth <= 0 || FStyle == psClear) return;
+  if (!AnyFrame() || FWidth <= 0 || FStyle == psClear || R.Width() <= 0 || R.Height() <= 0) return;
   Canvas.Pen()->SetColor(FColor);
   Canvas.Pen()->SetStyle(FStyle);
-  Canvas.Pen()->SetWidth(FWidth);
-  // Lines lie inside the rectangle: the right and bottom edges are exclusive.
-  int Half = FWidth / 2;
-  int L = R.Left + Half, T = R.Top + Half, Rt = R.Right - 1 - (FWidth - 1 - Half), B = R.Bottom - 1 - (FWidth - 1 - Half);
-  auto Line = [&](int X1, int Y1, int X2, int Y2) {
-    Canvas.MoveTo(X1, Y1);
-    Canvas.LineTo(X2, Y2);
-  };
-  // LineTo leaves out the end point, as on the platform: reach one further.
-  if (FDrawTop) Line(L, T, Rt + 1, T);
-  if (FDrawBottom) Line(L, B, Rt + 1, B);
-  if (FDrawLeft) Line(L, T, L, B + 1);
-  if (FDrawRight) Line(Rt, T, Rt, B + 1);
+  Canvas.Pen()->SetMode(pmCopy);
+  // Every side lies inside R, however wide the frame; a frame wider than
+  // the rectangle fills it.
+  int H = std::min(FWidth, R.Height()), V = std::min(FWidth, R.Width());
+  if (FDrawTop) ReportPainting::HorzLine(Canvas, R.Left, R.Right, R.Top, H);
+  if (FDrawBottom) ReportPainting::HorzLine(Canvas, R.Left, R.Right, R.Bottom - H, H);
+  if (FDrawLeft) ReportPainting::VertLine(Canvas, R.Left, R.Top, R.Bottom, V);
+  if (FDrawRight) ReportPainting::VertLine(Canvas, R.Right - V, R.Top, R.Bottom, V);
 }
 
 // ---------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "reports/ExportFilters.h"
 #include "reports/Pictures.h"
 #include "reports/Printables.h"
+#include "reports/ReportPainting.h"
 
 #include <algorithm>
 
@@ -228,25 +229,36 @@ void TCustomQuickRep::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
 }
 
 void TCustomQuickRep::Paint() {
+  using namespace ReportPainting;
   TCanvas& C = *Canvas();
   TRect R = ClientRect();
   C.Brush()->SetStyle(bsSolid);
   C.Brush()->SetColor(clWhite);
   C.FillRect(R);
-  // The margins, as guides across the whole page.
+  // The margins, as guides across the whole page: the bands cover them
+  // where they lie, so they show where the page has room left.
   TRect M = PrintableRect();
-  C.Pen()->SetColor(clSilver);
+  C.Pen()->SetColor(AidLineColor);
   C.Pen()->SetStyle(psDot);
   C.Pen()->SetWidth(1);
-  auto Line = [&](int X1, int Y1, int X2, int Y2) {
-    C.MoveTo(X1, Y1);
-    C.LineTo(X2, Y2);
-  };
-  Line(M.Left, 0, M.Left, R.Bottom);
-  Line(M.Right - 1, 0, M.Right - 1, R.Bottom);
-  Line(0, M.Top, R.Right, M.Top);
-  Line(0, M.Bottom - 1, R.Right, M.Bottom - 1);
-  FFrame->Paint(C, R);
+  C.Pen()->SetMode(pmCopy);
+  HorzLine(C, R.Left, R.Right, M.Top, 1);
+  HorzLine(C, R.Left, R.Right, M.Bottom - 1, 1);
+  VertLine(C, M.Left, R.Top, R.Bottom, 1);
+  VertLine(C, M.Right - 1, R.Top, R.Bottom, 1);
+  // The edges of the columns between the margins, as the bands of a
+  // column are laid out.
+  int Columns = FPage->Columns();
+  if (Columns > 1) {
+    int Space = TenthsToPixels(FPage->Values(TQRPage::vColumnSpace), FZoom);
+    int Width = (M.Width() - (Columns - 1) * Space) / Columns;
+    for (int I = 1; I < Columns; ++I) {
+      int X = M.Left + I * (Width + Space);
+      VertLine(C, X - Space - 1, M.Top, M.Bottom, 1);
+      if (Space > 0) VertLine(C, X, M.Top, M.Bottom, 1);
+    }
+  }
+  FFrame->Paint(C, M);
 }
 
 void TCustomQuickRep::Preview() {
