@@ -200,7 +200,7 @@ void TQRCustomRichText::Paint() {
   if (QPainter* P = C.Handle(); P && R.Width() > 0 && R.Height() > 0) {
     QTextDocument Doc;
     Doc.setDocumentMargin(0);
-    ReportPainting::UseReportFont(C, Font());
+    ReportPainting::UseReportFont(C, Font(), 100);
     Doc.setDefaultFont(C.Font()->QtFont());
     QTextOption Option = Doc.defaultTextOption();
     Option.setAlignment(Alignment() == taRightJustify ? Qt::AlignRight
@@ -208,13 +208,18 @@ void TQRCustomRichText::Paint() {
                                                       : Qt::AlignLeft);
     Doc.setDefaultTextOption(Option);
     ReportPainting::FillRichText(Doc, ReportPainting::ScreenText(Text, Font()->Charset()));
-    Doc.setTextWidth(R.Width());
+    // Laid out at full size and drawn scaled, so that the lines break at
+    // the same words at every zoom.
+    TCustomQuickRep* Report = ParentReport();
+    double Scale = (Report ? Report->Zoom() : 100) / 100.0;
+    Doc.setTextWidth(R.Width() / Scale);
     QAbstractTextDocumentLayout::PaintContext Context;
     Context.palette.setColor(QPalette::Text, ColorToQColor(Font()->Color()));
-    Context.clip = QRectF(0, 0, R.Width(), R.Height());
+    Context.clip = QRectF(0, 0, R.Width() / Scale, R.Height() / Scale);
     P->save();
     P->setClipRect(QRect(R.Left, R.Top, R.Width(), R.Height()), Qt::IntersectClip);
     P->translate(R.Left, R.Top);
+    P->scale(Scale, Scale);
     Doc.documentLayout()->draw(P, Context);
     P->restore();
   }

@@ -170,7 +170,8 @@ void TQRPrintable::PaintText(const std::string& Text) {
   TCanvas& C = *Canvas();
   TRect R = ClientRect();
   PaintBackground();
-  UseReportFont(C, Font());
+  TCustomQuickRep* Report = ParentReport();
+  UseReportFont(C, Font(), Report ? Report->Zoom() : 100);
   std::string Shown = ScreenText(Text, Font()->Charset());
   if (Shown.empty()) {
     // Nothing to show would leave the control invisible on the page: its

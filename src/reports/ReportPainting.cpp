@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 
@@ -65,7 +66,7 @@ void WrapParagraph(const QFontMetrics& M, const QString& Paragraph, int Width, b
 
 }  // namespace
 
-void UseReportFont(TCanvas& Canvas, TFont* Font) {
+void UseReportFont(TCanvas& Canvas, TFont* Font, int Zoom) {
   TFont* F = Canvas.Font();
   F->Assign(Font);
   static const struct {
@@ -79,6 +80,7 @@ void UseReportFont(TCanvas& Canvas, TFont* Font) {
       if (!QFontDatabase::hasFamily(QLatin1String(S.Name))) F->SetName(S.Like);
       break;
     }
+  if (Zoom != 100 && Zoom > 0) F->SetHeight(static_cast<int>(std::lround(F->Height() * Zoom / 100.0)));
 }
 
 std::string ScreenText(const std::string& Text, TFontCharset Charset) {

@@ -22,9 +22,10 @@ inline constexpr TColor AidLineColor = TColor(0xC8C8C8);
 // Makes the canvas font the small one of the design aids.
 void UseAidFont(TCanvas& Canvas);
 
-// Makes the canvas font Font, with a family of like widths in place of the
-// platform's bitmap fonts, which no machine here has.
-void UseReportFont(TCanvas& Canvas, TFont* Font);
+// Makes the canvas font Font at the report's zoom in percent, with a
+// family of like widths in place of the platform's bitmap fonts, which no
+// machine here has.
+void UseReportFont(TCanvas& Canvas, TFont* Font, int Zoom);
 
 // Text as UTF-8: stored 8-bit text that is not UTF-8 is in the code page
 // of its font's character set, and is read in that.

@@ -364,6 +364,29 @@ TEST_F(Painting, TransparentTextShowsTheBandAndTheShapesBehindIt) {
   EXPECT_GT(Count(Img, TRect(50, 10, 100, 40), IsDark), 0) << "the text itself still shows";
 }
 
+TEST_F(Painting, TextGrowsWithTheReportZoom) {
+  auto S = Show(new TQuickRep(nullptr));
+  TQRBand* B = NewBand(S.Report.get(), 80);
+  auto* L = Put<TQRLabel>(B, 10, 10, 100, 30);
+  L->SetCaption("Mmm");
+  auto* T = Put<TQRRichText>(B, 150, 10, 100, 30);
+  T->Lines()->Add("Mmm");
+  auto Size = [&](TControl* C) {
+    QImage Img = Grab(C);
+    TRect All(0, 0, Img.width(), Img.height());
+    auto [Left, Right] = Extent(Img, All, IsDark);
+    auto [Top, Bottom] = Extent(Img, All, IsDark, true);
+    return std::pair<int, int>{Right - Left + 1, Bottom - Top + 1};
+  };
+  auto Label100 = Size(L), Rich100 = Size(T);
+  S.Report->SetZoom(200);
+  auto Label200 = Size(L), Rich200 = Size(T);
+  for (auto [At100, At200] : {std::pair{Label100, Label200}, std::pair{Rich100, Rich200}}) {
+    EXPECT_NEAR(At200.first, 2 * At100.first, 4);
+    EXPECT_NEAR(At200.second, 2 * At100.second, 4);
+  }
+}
+
 struct TAlignCase {
   TAlignment Align;
   TQRVerticalAlignment Vertical;
