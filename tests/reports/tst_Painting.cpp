@@ -18,8 +18,8 @@
 
 namespace {
 
-// A report shown on a form of its size. The report goes first: freeing
-// the form would free it as a child.
+// A report shown on a form of its size. The report is freed first (members
+// go in reverse): freeing the form would free it as a child.
 struct TShownReport {
   TObjectPtr<TForm> Form;
   TObjectPtr<TQuickRep> Report;
@@ -50,7 +50,7 @@ protected:
     return S;
   }
 
-  // A report of the default page with one band of the given colour.
+  // A band of the given height and colour on R.
   static TQRBand* NewBand(TQuickRep* R, int Height, TColor Color = clWhite, const char* Name = "Banda") {
     auto* B = new TQRBand(R);
     B->SetName(Name);
@@ -60,11 +60,12 @@ protected:
     return B;
   }
 
+  // A printable of class T placed on Band, owned by the band's report.
   template <class T>
-  static T* Put(TQRCustomBand* Band, int L, int T_, int W, int H) {
+  static T* Put(TQRCustomBand* Band, int Left, int Top, int Width, int Height) {
     auto* P = new T(Band->Owner());
     P->SetParent(Band);
-    P->SetBounds(L, T_, W, H);
+    P->SetBounds(Left, Top, Width, Height);
     return P;
   }
 
@@ -757,14 +758,13 @@ std::vector<std::string> SampleNames() {
 class SamplePages : public Painting, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(SamplePages, PaintAsDesignedWithEveryBandNamed) {
-  auto* Report = new TQuickRep(nullptr);
+  TQuickRep* Report = nullptr;
   if (GetParam() == BuiltInCode) {
-    Report->Free();
     Report = SampleReports::BuildSampleReport();
   } else {
-    TObjectPtr<TQuickRep> Hold(Report);
-    ImportReportText(ReadFileBytes(SampleReports::RealReportPath(GetParam() + ".dfm")), Report);
-    Hold.release();
+    TObjectPtr<TQuickRep> Read(new TQuickRep(nullptr));
+    ImportReportText(ReadFileBytes(SampleReports::RealReportPath(GetParam() + ".dfm")), Read.get());
+    Report = Read.release();
   }
   auto S = Show(Report);
   QImage Img = Grab(Report);
