@@ -47,6 +47,7 @@ public:
 protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void Paint() override;
+  // Leaves the background to Paint, which fills it unless TransparentBand.
   void ColorChanged() override;
   void SetWidthProp(int Value);
   void SetHeightProp(int Value);

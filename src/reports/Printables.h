@@ -69,6 +69,8 @@ protected:
   // Fills the client area with Color unless the control is transparent.
   void PaintBackground();
   void PaintFrame();
+  // Leaves the background to Paint, so that a transparent control shows
+  // what lies behind it.
   void ColorChanged() override;
   void SetLeftProp(int Value);
   void SetTopProp(int Value);
