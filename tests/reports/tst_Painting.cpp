@@ -253,6 +253,10 @@ struct TShapeCase {
   std::vector<TPoint> Clear;          // points inside the bounds where the band shows
 };
 
+void PrintTo(const TShapeCase& K, std::ostream* Os) {
+  *Os << GetEnumName(TypeInfo<TQRShapeType>(), static_cast<int>(K.Shape)) << " pen " << K.PenWidth;
+}
+
 class Shapes : public Painting, public ::testing::WithParamInterface<TShapeCase> {};
 
 // A 40 x 30 shape with a navy pen and a yellow brush on a white band.
@@ -393,6 +397,11 @@ struct TAlignCase {
   TQRVerticalAlignment Vertical;
 };
 
+void PrintTo(const TAlignCase& K, std::ostream* Os) {
+  *Os << GetEnumName(TypeInfo<TAlignment>(), static_cast<int>(K.Align)) << " "
+      << GetEnumName(TypeInfo<TQRVerticalAlignment>(), static_cast<int>(K.Vertical));
+}
+
 class TextAlignment : public Painting, public ::testing::WithParamInterface<TAlignCase> {};
 
 // Where the dark pixels of a short caption lie in a 200 x 60 label.
@@ -458,6 +467,8 @@ struct TDesignTextCase {
   std::function<TQRPrintable*(TComponent* Owner)> Make;
   std::string Caption;
 };
+
+void PrintTo(const TDesignTextCase& K, std::ostream* Os) { *Os << K.Title; }
 
 class DesignTexts : public Painting, public ::testing::WithParamInterface<TDesignTextCase> {};
 
@@ -579,6 +590,11 @@ struct TFrameCase {
   int Width;
   TPenStyle Style;
 };
+
+void PrintTo(const TFrameCase& K, std::ostream* Os) {
+  *Os << (K.Top ? "top " : "") << (K.Bottom ? "bottom " : "") << (K.Left ? "left " : "") << (K.Right ? "right " : "")
+      << "width " << K.Width << " " << GetEnumName(TypeInfo<TPenStyle>(), static_cast<int>(K.Style));
+}
 
 class Frames : public Painting, public ::testing::WithParamInterface<TFrameCase> {};
 
