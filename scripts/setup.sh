@@ -12,6 +12,8 @@ packages=(
   qt6-base-dev libqt6sql6-sqlite
   # fonts: text must not vanish from PDFs; Liberation gives Arial/Times metrics
   fonts-dejavu-core fonts-liberation2 fontconfig
+  # Chinese text in report files written with GB2312 fonts
+  fonts-wqy-microhei
   # headless display for screenshots, PDF to PNG for checking printed pages
   xvfb xauth poppler-utils
   # SQLite's header: data sets read the declared types of SQLite's columns
