@@ -177,6 +177,17 @@ private:
   int32_t FDesignInfo = 0;
 };
 
+// Points Field at Value, asking Value to tell Self when it is freed (and
+// no longer asking the component Field pointed at before). Self's
+// Notification then clears Field on opRemove.
+template <class T>
+void SetComponentReference(TComponent* Self, T*& Field, T* Value) {
+  if (Field == Value) return;
+  if (Field) Field->RemoveFreeNotification(Self);
+  Field = Value;
+  if (Field) Field->FreeNotification(Self);
+}
+
 // ---------------------------------------------------------------------------
 // Collections: owned lists of items of one class, streamed as <item ... end>
 // ---------------------------------------------------------------------------

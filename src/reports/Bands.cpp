@@ -16,13 +16,6 @@ void PublishBandHead(TClassBuilder<T>& C) {
   C.Publish("Color").Stored(true);
 }
 
-template <class T>
-void SetReference(TComponent* Self, T*& Field, T* Value) {
-  if (Field == Value) return;
-  if (Field) Field->RemoveFreeNotification(Self);
-  Field = Value;
-  if (Field) Field->FreeNotification(Self);
-}
 
 }  // namespace
 
@@ -87,7 +80,7 @@ void TQRCustomBand::SetBandType(TQRBandType Value) {
   Invalidate();
 }
 
-void TQRCustomBand::SetLinkBand(TQRCustomBand* Value) { SetReference(this, FLinkBand, Value); }
+void TQRCustomBand::SetLinkBand(TQRCustomBand* Value) { SetComponentReference(this, FLinkBand, Value); }
 
 void TQRCustomBand::Notification(TComponent* AComponent, TOperation Operation) {
   inherited::Notification(AComponent, Operation);
@@ -229,7 +222,7 @@ OMB_IMPLEMENT_CLASS(TQRChildBand) {
 TQRChildBand::TQRChildBand(TComponent* AOwner) : TQRCustomBand(AOwner) { FBandType = rbChild; }
 
 void TQRChildBand::SetParentBand(TQRCustomBand* Value) {
-  SetReference<TQRCustomBand>(this, FParentBand, Value);
+  SetComponentReference<TQRCustomBand>(this, FParentBand, Value);
   if (TCustomQuickRep* R = ParentReport(); R && !ComponentState().Contains(csLoading)) R->ArrangeBands();
 }
 
@@ -251,10 +244,10 @@ OMB_IMPLEMENT_CLASS(TQRSubDetail) {
 
 TQRSubDetail::TQRSubDetail(TComponent* AOwner) : TQRCustomBand(AOwner) { FBandType = rbSubDetail; }
 
-void TQRSubDetail::SetMaster(TComponent* Value) { SetReference(this, FMaster, Value); }
-void TQRSubDetail::SetDataSet(TDataSet* Value) { SetReference(this, FDataSet, Value); }
-void TQRSubDetail::SetHeaderBand(TQRCustomBand* Value) { SetReference(this, FHeaderBand, Value); }
-void TQRSubDetail::SetFooterBand(TQRCustomBand* Value) { SetReference(this, FFooterBand, Value); }
+void TQRSubDetail::SetMaster(TComponent* Value) { SetComponentReference(this, FMaster, Value); }
+void TQRSubDetail::SetDataSet(TDataSet* Value) { SetComponentReference(this, FDataSet, Value); }
+void TQRSubDetail::SetHeaderBand(TQRCustomBand* Value) { SetComponentReference(this, FHeaderBand, Value); }
+void TQRSubDetail::SetFooterBand(TQRCustomBand* Value) { SetComponentReference(this, FFooterBand, Value); }
 
 void TQRSubDetail::Notification(TComponent* AComponent, TOperation Operation) {
   inherited::Notification(AComponent, Operation);
@@ -279,8 +272,8 @@ OMB_IMPLEMENT_CLASS(TQRGroup) {
 
 TQRGroup::TQRGroup(TComponent* AOwner) : TQRCustomBand(AOwner) { FBandType = rbGroupHeader; }
 
-void TQRGroup::SetMaster(TComponent* Value) { SetReference(this, FMaster, Value); }
-void TQRGroup::SetFooterBand(TQRCustomBand* Value) { SetReference(this, FFooterBand, Value); }
+void TQRGroup::SetMaster(TComponent* Value) { SetComponentReference(this, FMaster, Value); }
+void TQRGroup::SetFooterBand(TQRCustomBand* Value) { SetComponentReference(this, FFooterBand, Value); }
 
 void TQRGroup::Notification(TComponent* AComponent, TOperation Operation) {
   inherited::Notification(AComponent, Operation);
@@ -301,7 +294,7 @@ OMB_IMPLEMENT_CLASS(TQRLoopBand) {
 
 TQRLoopBand::TQRLoopBand(TComponent* AOwner) : TQRCustomBand(AOwner) { FBandType = rbDetail; }
 
-void TQRLoopBand::SetMaster(TComponent* Value) { SetReference(this, FMaster, Value); }
+void TQRLoopBand::SetMaster(TComponent* Value) { SetComponentReference(this, FMaster, Value); }
 
 void TQRLoopBand::Notification(TComponent* AComponent, TOperation Operation) {
   inherited::Notification(AComponent, Operation);
@@ -322,7 +315,7 @@ TQRStringsBand::TQRStringsBand(TComponent* AOwner) : TQRCustomBand(AOwner), FIte
 
 TQRStringsBand::~TQRStringsBand() { FItems->Free(); }
 
-void TQRStringsBand::SetMaster(TComponent* Value) { SetReference(this, FMaster, Value); }
+void TQRStringsBand::SetMaster(TComponent* Value) { SetComponentReference(this, FMaster, Value); }
 
 void TQRStringsBand::Notification(TComponent* AComponent, TOperation Operation) {
   inherited::Notification(AComponent, Operation);

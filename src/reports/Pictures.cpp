@@ -10,18 +10,6 @@
 
 #include <algorithm>
 
-namespace {
-
-template <class T>
-void SetReference(TComponent* Self, T*& Field, T* Value) {
-  if (Field == Value) return;
-  if (Field) Field->RemoveFreeNotification(Self);
-  Field = Value;
-  if (Field) Field->FreeNotification(Self);
-}
-
-}  // namespace
-
 // ---------------------------------------------------------------------------
 // TQRShape
 // ---------------------------------------------------------------------------
@@ -144,7 +132,7 @@ OMB_IMPLEMENT_CLASS(TQRDBImage) {
 TQRDBImage::TQRDBImage(TComponent* AOwner) : TQRPrintable(AOwner) { SetBounds(Left(), Top(), 105, 105); }
 
 void TQRDBImage::SetDataSet(TDataSet* Value) {
-  SetReference(this, FDataSet, Value);
+  SetComponentReference(this, FDataSet, Value);
   Invalidate();
 }
 
@@ -181,7 +169,7 @@ TQRCustomRichText::TQRCustomRichText(TComponent* AOwner) : TQRPrintable(AOwner),
 
 TQRCustomRichText::~TQRCustomRichText() { FLines->Free(); }
 
-void TQRCustomRichText::SetParentRichEdit(TComponent* Value) { SetReference(this, FParentRichEdit, Value); }
+void TQRCustomRichText::SetParentRichEdit(TComponent* Value) { SetComponentReference(this, FParentRichEdit, Value); }
 
 void TQRCustomRichText::Notification(TComponent* AComponent, TOperation Operation) {
   inherited::Notification(AComponent, Operation);
@@ -255,7 +243,7 @@ OMB_IMPLEMENT_CLASS(TQRDBRichText) {
 }
 
 void TQRDBRichText::SetDataSet(TDataSet* Value) {
-  SetReference(this, FDataSet, Value);
+  SetComponentReference(this, FDataSet, Value);
   Invalidate();
 }
 

@@ -5,18 +5,6 @@
 
 #include <QWidget>
 
-namespace {
-
-template <class T>
-void SetReference(TComponent* Self, T*& Field, T* Value) {
-  if (Field == Value) return;
-  if (Field) Field->RemoveFreeNotification(Self);
-  Field = Value;
-  if (Field) Field->FreeNotification(Self);
-}
-
-}  // namespace
-
 // ---------------------------------------------------------------------------
 // TQRPrintable
 // ---------------------------------------------------------------------------
@@ -223,7 +211,7 @@ OMB_IMPLEMENT_CLASS(TQRDBText) {
 }
 
 void TQRDBText::SetDataSet(TDataSet* Value) {
-  SetReference(this, FDataSet, Value);
+  SetComponentReference(this, FDataSet, Value);
   Invalidate();
 }
 
@@ -254,7 +242,7 @@ void TQRExpr::SetExpression(const std::string& Value) {
   Invalidate();
 }
 
-void TQRExpr::SetMaster(TComponent* Value) { SetReference(this, FMaster, Value); }
+void TQRExpr::SetMaster(TComponent* Value) { SetComponentReference(this, FMaster, Value); }
 
 void TQRExpr::Notification(TComponent* AComponent, TOperation Operation) {
   inherited::Notification(AComponent, Operation);

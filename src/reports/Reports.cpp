@@ -85,12 +85,7 @@ TCustomQuickRep::~TCustomQuickRep() {
   FBands->Free();
 }
 
-void TCustomQuickRep::SetDataSet(TDataSet* Value) {
-  if (FDataSet == Value) return;
-  if (FDataSet) FDataSet->RemoveFreeNotification(this);
-  FDataSet = Value;
-  if (FDataSet) FDataSet->FreeNotification(this);
-}
+void TCustomQuickRep::SetDataSet(TDataSet* Value) { SetComponentReference(this, FDataSet, Value); }
 
 void TCustomQuickRep::Notification(TComponent* AComponent, TOperation Operation) {
   inherited::Notification(AComponent, Operation);
