@@ -1,6 +1,7 @@
 #include "controls/Graphics.h"
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
@@ -241,8 +242,27 @@ static int MulDiv(int A, int B, int C) {
 int TFont::Size() const { return -MulDiv(FHeight, 72, PixelsPerInch()); }
 void TFont::SetSize(int Value) { SetHeight(-MulDiv(Value, PixelsPerInch(), 72)); }
 
+// The platform's old bitmap fonts are not on these machines; Qt's fallback
+// for them is much wider, which cuts texts laid out for them. Fonts of the
+// same metrics stand in, while the stored name stays as it is.
+static QString ScreenFamily(const std::string& Name) {
+  static const struct {
+    const char* Name;
+    const char* Like;
+  } Substitutes[] = {{"MS Sans Serif", "Arial"}, {"Microsoft Sans Serif", "Arial"}, {"MS Serif", "Times New Roman"},
+                     {"Small Fonts", "Arial"},   {"System", "Arial"},                 {"Tahoma", "Arial"},
+                     {"Courier", "Courier New"}};
+  QString Family = QString::fromStdString(Name);
+  for (const auto& S : Substitutes)
+    if (Family.compare(QLatin1String(S.Name), Qt::CaseInsensitive) == 0) {
+      if (!QFontDatabase::hasFamily(Family)) return QLatin1String(S.Like);
+      break;
+    }
+  return Family;
+}
+
 QFont TFont::QtFont() const {
-  QFont F(QString::fromStdString(FName));
+  QFont F(ScreenFamily(FName));
   F.setPixelSize(std::max(1, std::abs(FHeight == 0 ? 11 : FHeight)));
   F.setBold(FStyle.Contains(fsBold));
   F.setItalic(FStyle.Contains(fsItalic));

@@ -69,17 +69,6 @@ void WrapParagraph(const QFontMetrics& M, const QString& Paragraph, int Width, b
 void UseReportFont(TCanvas& Canvas, TFont* Font, int Zoom) {
   TFont* F = Canvas.Font();
   F->Assign(Font);
-  static const struct {
-    const char* Name;
-    const char* Like;
-  } Substitutes[] = {{"MS Sans Serif", "Arial"}, {"Microsoft Sans Serif", "Arial"}, {"MS Serif", "Times New Roman"},
-                     {"Small Fonts", "Arial"},   {"System", "Arial"},                 {"Tahoma", "Arial"},
-                     {"Courier", "Courier New"}};
-  for (const auto& S : Substitutes)
-    if (QString::fromStdString(F->Name()).compare(QLatin1String(S.Name), Qt::CaseInsensitive) == 0) {
-      if (!QFontDatabase::hasFamily(QLatin1String(S.Name))) F->SetName(S.Like);
-      break;
-    }
   if (Zoom != 100 && Zoom > 0) F->SetHeight(static_cast<int>(std::lround(F->Height() * Zoom / 100.0)));
 }
 
