@@ -1,6 +1,5 @@
 #include "reports/ReportPainting.h"
 
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QStringDecoder>
 #include <QStringList>
