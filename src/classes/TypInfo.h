@@ -342,6 +342,10 @@ public:
   // Publishes a property an ancestor declared, or re-declares one it
   // published (to change its default or stored rule).
   TPropBuilder Publish(const char* Name) { return TPropBuilder(TClassBuilderBase::Publish(Name)); }
+  // Publishes several in the order given.
+  void Publish(std::initializer_list<const char*> Names) {
+    for (const char* Name : Names) TClassBuilderBase::Publish(Name);
+  }
 
   // A published method, found by MethodAddress and named by MethodName.
   template <class B, class... A>

@@ -9,29 +9,38 @@ namespace {
 // The head every band class stores first, in the order report files have it.
 template <class T>
 void PublishBandHead(TClassBuilder<T>& C) {
-  for (const char* Name : {"Cursor", "Frame", "AfterPrint", "AlignToBottom", "BeforePrint", "Color", "Enabled",
-                           "TransparentBand", "Font", "ForceNewColumn", "ForceNewPage", "LinkBand", "ParentFont",
-                           "Size", "PreCaluculateBandHeight", "KeepOnOnePage"})
-    C.Publish(Name);
+  C.Publish({"Cursor", "Frame", "AfterPrint", "AlignToBottom", "BeforePrint", "Color", "Enabled", "TransparentBand",
+             "Font", "ForceNewColumn", "ForceNewPage", "LinkBand", "ParentFont", "Size", "PreCaluculateBandHeight",
+             "KeepOnOnePage"});
   C.Publish("Color").Stored(true);
 }
-
 
 }  // namespace
 
 std::string BandTypeName(TQRBandType Type) {
   switch (Type) {
-    case rbTitle: return "Title";
-    case rbPageHeader: return "Page header";
-    case rbDetail: return "Detail";
-    case rbPageFooter: return "Page footer";
-    case rbSummary: return "Summary";
-    case rbGroupHeader: return "Group header";
-    case rbGroupFooter: return "Group footer";
-    case rbSubDetail: return "Sub detail";
-    case rbColumnHeader: return "Column header";
-    case rbOverlay: return "Overlay";
-    case rbChild: return "Child";
+    case rbTitle:
+      return "Title";
+    case rbPageHeader:
+      return "Page header";
+    case rbDetail:
+      return "Detail";
+    case rbPageFooter:
+      return "Page footer";
+    case rbSummary:
+      return "Summary";
+    case rbGroupHeader:
+      return "Group header";
+    case rbGroupFooter:
+      return "Group footer";
+    case rbSubDetail:
+      return "Sub detail";
+    case rbColumnHeader:
+      return "Column header";
+    case rbOverlay:
+      return "Overlay";
+    case rbChild:
+      return "Child";
   }
   return {};
 }
@@ -98,7 +107,8 @@ bool TQRCustomBand::ColumnWise() const {
     case rbColumnHeader:
       return true;
     case rbChild:
-      if (auto* Ch = dynamic_cast<const TQRChildBand*>(this); Ch && Ch->ParentBand()) return Ch->ParentBand()->ColumnWise();
+      if (auto* Ch = dynamic_cast<const TQRChildBand*>(this); Ch && Ch->ParentBand())
+        return Ch->ParentBand()->ColumnWise();
       return false;
     default:
       return false;

@@ -189,10 +189,9 @@ TQRCustomLabel::TQRCustomLabel(TComponent* AOwner) : TQRPrintable(AOwner) {}
 void TQRCustomLabel::TextChanged() { Invalidate(); }
 
 OMB_IMPLEMENT_CLASS(TQRLabel) {
-  for (const char* Name : {"Alignment", "AlignToBand", "AutoSize", "AutoStretch", "BiDiMode", "ParentBiDiMode",
-                           "Caption", "Color", "Font", "OnPrint", "ParentFont", "Transparent", "WordWrap", "ExportAs",
-                           "WrapStyle", "VerticalAlignment", "FontSize"})
-    C.Publish(Name);
+  C.Publish({"Alignment", "AlignToBand", "AutoSize", "AutoStretch", "BiDiMode", "ParentBiDiMode", "Caption", "Color",
+             "Font", "OnPrint", "ParentFont", "Transparent", "WordWrap", "ExportAs", "WrapStyle", "VerticalAlignment",
+             "FontSize"});
   C.Publish("Color").Stored(true);
 }
 
@@ -205,9 +204,8 @@ OMB_IMPLEMENT_CLASS(TQRDBText) {
   C.Publish("Color").Stored(true);
   C.Prop("DataSet", &T::DataSet, &T::SetDataSet);
   C.Prop("DataField", &T::DataField, &T::SetDataField);
-  for (const char* Name : {"Font", "Mask", "OnPrint", "ParentFont", "Transparent", "WordWrap", "ExportAs", "WrapStyle",
-                           "FullJustify", "MaxBreakChars", "VerticalAlignment", "FontSize"})
-    C.Publish(Name);
+  C.Publish({"Font", "Mask", "OnPrint", "ParentFont", "Transparent", "WordWrap", "ExportAs", "WrapStyle", "FullJustify",
+             "MaxBreakChars", "VerticalAlignment", "FontSize"});
 }
 
 void TQRDBText::SetDataSet(TDataSet* Value) {
@@ -224,7 +222,7 @@ std::string TQRDBText::DesignText() const { return FieldDesignText(FDataSet, FDa
 
 OMB_IMPLEMENT_CLASS(TQRExpr) {
   using T = TQRExpr;
-  for (const char* Name : {"Alignment", "AlignToBand", "AutoSize", "AutoStretch", "Font"}) C.Publish(Name);
+  C.Publish({"Alignment", "AlignToBand", "AutoSize", "AutoStretch", "Font"});
   C.Publish("Color").Stored(true);
   C.Prop("Master", &T::Master, &T::SetMaster);
   C.Publish("OnPrint");
@@ -233,7 +231,7 @@ OMB_IMPLEMENT_CLASS(TQRExpr) {
   C.Publish("Transparent");
   C.Publish("WordWrap");
   C.Prop("Expression", &T::Expression, &T::SetExpression);
-  for (const char* Name : {"Mask", "ExportAs", "WrapStyle", "FontSize"}) C.Publish(Name);
+  C.Publish({"Mask", "ExportAs", "WrapStyle", "FontSize"});
 }
 
 void TQRExpr::SetExpression(const std::string& Value) {
@@ -251,23 +249,30 @@ void TQRExpr::Notification(TComponent* AComponent, TOperation Operation) {
 
 OMB_IMPLEMENT_CLASS(TQRSysData) {
   using T = TQRSysData;
-  for (const char* Name : {"Alignment", "AlignToBand", "AutoSize"}) C.Publish(Name);
+  C.Publish({"Alignment", "AlignToBand", "AutoSize"});
   C.Publish("Color").Stored(true);
   C.Prop("Data", &T::Data, &T::SetData);
-  for (const char* Name : {"Font", "OnPrint", "ParentFont"}) C.Publish(Name);
+  C.Publish({"Font", "OnPrint", "ParentFont"});
   C.Prop("Text", &T::Text, &T::SetText);
-  for (const char* Name : {"Transparent", "ExportAs", "VerticalAlignment", "FontSize"}) C.Publish(Name);
+  C.Publish({"Transparent", "ExportAs", "VerticalAlignment", "FontSize"});
 }
 
 std::string SysDataDesignText(TQRSysDataType Data) {
   switch (Data) {
-    case qrsTime: return "Time";
-    case qrsDate: return "Date";
-    case qrsDateTime: return "Date and time";
-    case qrsPageNumber: return "Page number";
-    case qrsReportTitle: return "Report title";
-    case qrsDetailCount: return "Detail count";
-    case qrsDetailNo: return "Detail number";
+    case qrsTime:
+      return "Time";
+    case qrsDate:
+      return "Date";
+    case qrsDateTime:
+      return "Date and time";
+    case qrsPageNumber:
+      return "Page number";
+    case qrsReportTitle:
+      return "Report title";
+    case qrsDetailCount:
+      return "Detail count";
+    case qrsDetailNo:
+      return "Detail number";
   }
   return {};
 }
@@ -294,16 +299,14 @@ std::string TQRCustomMemo::DesignText() const {
 }
 
 OMB_IMPLEMENT_CLASS(TQRMemo) {
-  for (const char* Name : {"Alignment", "AlignToBand", "AutoSize", "AutoStretch", "Color", "Font", "Lines",
-                           "ParentFont", "Transparent", "WordWrap", "FullJustify", "MaxBreakChars", "FontSize"})
-    C.Publish(Name);
+  C.Publish({"Alignment", "AlignToBand", "AutoSize", "AutoStretch", "Color", "Font", "Lines", "ParentFont",
+             "Transparent", "WordWrap", "FullJustify", "MaxBreakChars", "FontSize"});
   C.Publish("Color").Stored(true);
 }
 
 OMB_IMPLEMENT_CLASS(TQRExprMemo) {
   C.Prop("RemoveBlankLines", &TQRExprMemo::RemoveBlankLines, &TQRExprMemo::SetRemoveBlankLines);
-  for (const char* Name : {"Alignment", "AlignToBand", "AutoSize", "AutoStretch", "Color", "Font", "Lines",
-                           "ParentFont", "Transparent", "WordWrap", "FontSize"})
-    C.Publish(Name);
+  C.Publish({"Alignment", "AlignToBand", "AutoSize", "AutoStretch", "Color", "Font", "Lines", "ParentFont",
+             "Transparent", "WordWrap", "FontSize"});
   C.Publish("Color").Stored(true);
 }

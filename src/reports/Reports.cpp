@@ -48,13 +48,38 @@ OMB_IMPLEMENT_CLASS(TCustomQuickRep) {
 
 OMB_IMPLEMENT_CLASS(TQuickRep) {
   // The order report files store them in.
-  for (const char* Name :
-       {"Frame", "AfterPrint", "AfterPreview", "ShowingPreview", "BeforePrint", "DataSet", "Font", "Functions",
-        "OnEndPage", "OnNeedData", "OnPreview", "OnStartPage", "Options", "Page", "PrinterSettings", "PrintIfEmpty",
-        "ReportTitle", "ShowProgress", "SnapToGrid", "Units", "Zoom", "PrevFormStyle", "PreviewInitialState",
-        "PreviewWidth", "PreviewHeight", "PrevShowThumbs", "PrevShowSearch", "PrevInitialZoom",
-        "PreviewDefaultSaveType", "PreviewLeft", "PreviewTop", "Bands"})
-    C.Publish(Name);
+  C.Publish({"Frame",
+             "AfterPrint",
+             "AfterPreview",
+             "ShowingPreview",
+             "BeforePrint",
+             "DataSet",
+             "Font",
+             "Functions",
+             "OnEndPage",
+             "OnNeedData",
+             "OnPreview",
+             "OnStartPage",
+             "Options",
+             "Page",
+             "PrinterSettings",
+             "PrintIfEmpty",
+             "ReportTitle",
+             "ShowProgress",
+             "SnapToGrid",
+             "Units",
+             "Zoom",
+             "PrevFormStyle",
+             "PreviewInitialState",
+             "PreviewWidth",
+             "PreviewHeight",
+             "PrevShowThumbs",
+             "PrevShowSearch",
+             "PrevInitialZoom",
+             "PreviewDefaultSaveType",
+             "PreviewLeft",
+             "PreviewTop",
+             "Bands"});
   // The report's font is always stored: it is no one's child.
   C.Publish("Font").Stored(true);
 }
@@ -115,13 +140,15 @@ TRect TCustomQuickRep::PrintableRect() const {
 
 void TCustomQuickRep::PageChanged() {
   // A stream's stored size stands; otherwise the page decides.
-  if (!(ComponentState().Contains(csReading) && FSizeRead)) SetBounds(Left(), Top(), PageWidthPixels(), PageLengthPixels());
+  if (!(ComponentState().Contains(csReading) && FSizeRead))
+    SetBounds(Left(), Top(), PageWidthPixels(), PageLengthPixels());
   if (!ComponentState().Contains(csLoading)) ArrangeBands();
   Invalidate();
 }
 
 void TCustomQuickRep::SetZoom(int Value) {
-  if (Value < 1 || Value > 1000) throw EPropertyConvertError(Format("Zoom must be between 1 and 1000, not %d", {Value}));
+  if (Value < 1 || Value > 1000)
+    throw EPropertyConvertError(Format("Zoom must be between 1 and 1000, not %d", {Value}));
   if (FZoom == Value) return;
   FZoom = Value;
   ZoomChanged();
@@ -155,17 +182,28 @@ namespace {
 // Where a band goes in the stack; child bands follow the band they belong to.
 int BandRank(const TQRCustomBand* B) {
   switch (B->BandType()) {
-    case rbTitle: return 0;
-    case rbPageHeader: return 1;
-    case rbColumnHeader: return 2;
-    case rbOverlay: return 3;
-    case rbGroupHeader: return 4;
-    case rbDetail: return 5;
-    case rbSubDetail: return 6;
-    case rbGroupFooter: return 7;
-    case rbSummary: return 8;
-    case rbPageFooter: return 9;
-    case rbChild: return 10;
+    case rbTitle:
+      return 0;
+    case rbPageHeader:
+      return 1;
+    case rbColumnHeader:
+      return 2;
+    case rbOverlay:
+      return 3;
+    case rbGroupHeader:
+      return 4;
+    case rbDetail:
+      return 5;
+    case rbSubDetail:
+      return 6;
+    case rbGroupFooter:
+      return 7;
+    case rbSummary:
+      return 8;
+    case rbPageFooter:
+      return 9;
+    case rbChild:
+      return 10;
   }
   return 10;
 }
@@ -184,9 +222,12 @@ void TCustomQuickRep::ArrangeBands() {
     else
       Main.push_back(B);
   }
-  std::stable_sort(Main.begin(), Main.end(), [](TQRCustomBand* A, TQRCustomBand* B) { return BandRank(A) < BandRank(B); });
-  auto FootersBegin = std::find_if(Main.begin(), Main.end(), [](TQRCustomBand* B) { return B->BandType() == rbGroupFooter; });
-  auto FootersEnd = std::find_if(FootersBegin, Main.end(), [](TQRCustomBand* B) { return B->BandType() != rbGroupFooter; });
+  std::stable_sort(Main.begin(), Main.end(),
+                   [](TQRCustomBand* A, TQRCustomBand* B) { return BandRank(A) < BandRank(B); });
+  auto FootersBegin =
+      std::find_if(Main.begin(), Main.end(), [](TQRCustomBand* B) { return B->BandType() == rbGroupFooter; });
+  auto FootersEnd =
+      std::find_if(FootersBegin, Main.end(), [](TQRCustomBand* B) { return B->BandType() != rbGroupFooter; });
   std::reverse(FootersBegin, FootersEnd);
   std::vector<TQRCustomBand*> Order;
   std::function<void(TQRCustomBand*)> Place = [&](TQRCustomBand* B) {
@@ -256,9 +297,7 @@ void TCustomQuickRep::Paint() {
   FFrame->Paint(C, M);
 }
 
-void TCustomQuickRep::Preview() {
-  throw EInvalidOperation("The preview of reports is not available in this build");
-}
+void TCustomQuickRep::Preview() { throw EInvalidOperation("The preview of reports is not available in this build"); }
 
 void TCustomQuickRep::Print() { throw EInvalidOperation("The printing of reports is not available in this build"); }
 
@@ -269,13 +308,13 @@ TCustomQuickRep* FindParentReport(const TControl* Control) {
 }
 
 void RegisterReportClasses() {
-  RegisterClasses({TQuickRep::StaticClass(), TQRBand::StaticClass(), TQRChildBand::StaticClass(),
-                   TQRSubDetail::StaticClass(), TQRGroup::StaticClass(), TQRLoopBand::StaticClass(),
-                   TQRStringsBand::StaticClass(), TQRLabel::StaticClass(), TQRDBText::StaticClass(),
-                   TQRExpr::StaticClass(), TQRSysData::StaticClass(), TQRMemo::StaticClass(),
-                   TQRExprMemo::StaticClass(), TQRShape::StaticClass(), TQRImage::StaticClass(),
-                   TQRDBImage::StaticClass(), TQRRichText::StaticClass(), TQRDBRichText::StaticClass(),
-                   TQRTextFilter::StaticClass(), TQRCSVFilter::StaticClass(), TQRHTMLFilter::StaticClass(),
-                   TQRRTFFilter::StaticClass(), TQRExcelFilter::StaticClass(), TQRWMFFilter::StaticClass(),
+  RegisterClasses({TQuickRep::StaticClass(),      TQRBand::StaticClass(),        TQRChildBand::StaticClass(),
+                   TQRSubDetail::StaticClass(),   TQRGroup::StaticClass(),       TQRLoopBand::StaticClass(),
+                   TQRStringsBand::StaticClass(), TQRLabel::StaticClass(),       TQRDBText::StaticClass(),
+                   TQRExpr::StaticClass(),        TQRSysData::StaticClass(),     TQRMemo::StaticClass(),
+                   TQRExprMemo::StaticClass(),    TQRShape::StaticClass(),       TQRImage::StaticClass(),
+                   TQRDBImage::StaticClass(),     TQRRichText::StaticClass(),    TQRDBRichText::StaticClass(),
+                   TQRTextFilter::StaticClass(),  TQRCSVFilter::StaticClass(),   TQRHTMLFilter::StaticClass(),
+                   TQRRTFFilter::StaticClass(),   TQRExcelFilter::StaticClass(), TQRWMFFilter::StaticClass(),
                    TQRPDFFilter::StaticClass()});
 }
