@@ -1,5 +1,7 @@
 #include "reports/Bands.h"
 
+#include "reports/Printables.h"
+
 #include "reports/ReportPainting.h"
 
 #include <QWidget>
@@ -129,8 +131,7 @@ void TQRCustomBand::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   int OldW = Width(), OldH = Height();
   inherited::SetBounds(ALeft, ATop, AWidth, AHeight);
   if (FApplying) return;
-  TCustomQuickRep* R = ParentReport();
-  int Zoom = R ? R->Zoom() : 100;
+  int Zoom = ReportZoom(ParentReport());
   // Only what changed takes the pixels' measure: the millimetres are finer.
   if (Width() != OldW) FSize->SetValues(TQRBandSize::vWidth, PixelsToTenths(Width(), Zoom));
   if (Height() != OldH) {
@@ -142,8 +143,7 @@ void TQRCustomBand::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 void TQRCustomBand::ReadSizeValues() {
   if (ComponentState().Contains(csReading)) {
     // Sizes the stream gave in pixels stay as they were written.
-    TCustomQuickRep* R = ParentReport();
-    int Zoom = R ? R->Zoom() : 100;
+    int Zoom = ReportZoom(ParentReport());
     FApplying = true;
     int W = FSizeRead & 1 ? Width() : TenthsToPixels(FSize->Values(TQRBandSize::vWidth), Zoom);
     int H = FSizeRead & 2 ? Height() : TenthsToPixels(FSize->Values(TQRBandSize::vHeight), Zoom);
@@ -156,8 +156,7 @@ void TQRCustomBand::ReadSizeValues() {
 }
 
 void TQRCustomBand::ApplySize() {
-  TCustomQuickRep* R = ParentReport();
-  int Zoom = R ? R->Zoom() : 100;
+  int Zoom = ReportZoom(ParentReport());
   FApplying = true;
   SetBounds(Left(), Top(), TenthsToPixels(FSize->Values(TQRBandSize::vWidth), Zoom),
             TenthsToPixels(FSize->Values(TQRBandSize::vHeight), Zoom));
@@ -168,7 +167,15 @@ void TQRCustomBand::ApplySize() {
 void TQRCustomBand::SetParent(TWinControl* AParent) {
   TCustomQuickRep* Old = ParentReport();
   inherited::SetParent(AParent);
-  if (Old && Old != ParentReport()) Old->ArrangeBands();
+  TCustomQuickRep* New = ParentReport();
+  if (Old && Old != New) Old->ArrangeBands();
+  // In a report of another zoom the same millimetres take other pixels,
+  // for the band and what is on it.
+  if (!ComponentState().Contains(csReading) && ReportZoom(Old) != ReportZoom(New)) {
+    ApplySize();
+    for (int I = 0; I < ControlCount(); ++I)
+      if (auto* P = dynamic_cast<TQRPrintable*>(Controls(I))) P->ApplySize();
+  }
   Arrange();
 }
 

@@ -101,8 +101,7 @@ void TQRPrintable::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   int Old[4] = {Height(), Left(), Top(), Width()};
   inherited::SetBounds(ALeft, ATop, AWidth, AHeight);
   if (FApplying) return;
-  TCustomQuickRep* R = ParentReport();
-  int Zoom = R ? R->Zoom() : 100;
+  int Zoom = ReportZoom(ParentReport());
   int New[4] = {Height(), Left(), Top(), Width()};
   // Only what changed takes the pixels' measure: the millimetres are finer.
   for (int I = 0; I < 4; ++I)
@@ -118,8 +117,7 @@ void TQRPrintable::ReadSizeValues() {
 void TQRPrintable::ApplySize() { ApplySizeKeeping(0); }
 
 void TQRPrintable::ApplySizeKeeping(unsigned Keep) {
-  TCustomQuickRep* R = ParentReport();
-  int Zoom = R ? R->Zoom() : 100;
+  int Zoom = ReportZoom(ParentReport());
   auto Px = [&](int I, int Current) { return Keep & (1u << I) ? Current : TenthsToPixels(FSize->Values(I), Zoom); };
   FApplying = true;
   SetBounds(Px(TQRPrintableSize::vLeft, Left()), Px(TQRPrintableSize::vTop, Top()),
@@ -131,9 +129,7 @@ void TQRPrintable::SetParent(TWinControl* AParent) {
   TCustomQuickRep* Old = ParentReport();
   inherited::SetParent(AParent);
   // A report of another zoom shows the same millimetres at other pixels.
-  TCustomQuickRep* New = ParentReport();
-  if (!ComponentState().Contains(csReading) && New && (!Old || Old->Zoom() != New->Zoom()) && New->Zoom() != 100)
-    ApplySize();
+  if (!ComponentState().Contains(csReading) && ReportZoom(Old) != ReportZoom(ParentReport())) ApplySize();
 }
 
 void TQRPrintable::ColorChanged() {

@@ -117,6 +117,8 @@ public:
 
 // The report a control belongs to: its parent chain's report, or nil.
 TCustomQuickRep* FindParentReport(const TControl* Control);
+// The report's zoom in percent; 100 without a report.
+inline int ReportZoom(const TCustomQuickRep* Report) { return Report ? Report->Zoom() : 100; }
 
 // Registers the report library's classes with the class registry.
 void RegisterReportClasses();

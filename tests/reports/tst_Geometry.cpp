@@ -248,3 +248,27 @@ TEST(ReportText, StoredMillimetresWinOverRoundedPixelsOnlyWherePixelsWereNotGive
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Geometry, ABandMovedToAReportOfAnotherZoomTakesItsPixelsWithWhatIsOnIt) {
+  TObjectPtr<TQuickRep> R(new TQuickRep(nullptr));
+  R->SetZoom(200);
+  auto* Band = new TQRBand(R.get());
+  Band->SetHeight(20);
+  auto* Label = new TQRLabel(R.get());
+  Label->SetParent(Band);
+  Label->SetBounds(10, 4, 50, 17);
+  Band->SetParent(R.get());
+  EXPECT_EQ(Band->Height(), 40);
+  EXPECT_EQ(Label->Left(), 20);
+  EXPECT_EQ(Label->Width(), 100);
+  // And back to an unzoomed report.
+  TObjectPtr<TQuickRep> Other(new TQuickRep(nullptr));
+  Band->SetParent(Other.get());
+  EXPECT_EQ(Band->Height(), 20);
+  EXPECT_EQ(Label->Width(), 50);
+  Band->SetParent(R.get());
+}
+
+}  // namespace
