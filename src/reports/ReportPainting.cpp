@@ -185,50 +185,48 @@ void DrawPlaceholder(TCanvas& Canvas, const TRect& R, const std::string& Text) {
   DrawLines(Canvas, Inner, BreakLines(Canvas, Text, Inner.Width(), true, false), taCenter, tlCenter);
 }
 
-void HorzLine(TCanvas& Canvas, int X1, int X2, int Y, int Thickness) {
+namespace {
+
+// A straight line Thickness pixels thick filling Band (one of its sides is
+// Thickness long): solid pens fill it, patterned pens draw one-pixel lines
+// side by side so that the pattern keeps its dash length.
+void PenStripe(TCanvas& Canvas, const TRect& Band, bool Horizontal) {
   TPen* P = Canvas.Pen();
-  if (P->Style() == psClear || X2 <= X1 || Thickness <= 0) return;
+  if (P->Style() == psClear || Band.Width() <= 0 || Band.Height() <= 0) return;
   if (P->Style() == psSolid || P->Style() == psInsideFrame) {
     TBrush* B = Canvas.Brush();
     TColor OldColor = B->Color();
     TBrushStyle OldStyle = B->Style();
     B->SetColor(P->Color());
     B->SetStyle(bsSolid);
-    Canvas.FillRect(TRect(X1, Y, X2, Y + Thickness));
+    Canvas.FillRect(Band);
     B->SetColor(OldColor);
     B->SetStyle(OldStyle);
     return;
   }
   int OldWidth = P->Width();
   P->SetWidth(1);
-  for (int I = 0; I < Thickness; ++I) {
-    Canvas.MoveTo(X1, Y + I);
-    Canvas.LineTo(X2, Y + I);
+  int Lines = Horizontal ? Band.Height() : Band.Width();
+  for (int I = 0; I < Lines; ++I) {
+    if (Horizontal) {
+      Canvas.MoveTo(Band.Left, Band.Top + I);
+      Canvas.LineTo(Band.Right, Band.Top + I);
+    } else {
+      Canvas.MoveTo(Band.Left + I, Band.Top);
+      Canvas.LineTo(Band.Left + I, Band.Bottom);
+    }
   }
   P->SetWidth(OldWidth);
 }
 
+}  // namespace
+
+void HorzLine(TCanvas& Canvas, int X1, int X2, int Y, int Thickness) {
+  if (Thickness > 0) PenStripe(Canvas, TRect(X1, Y, X2, Y + Thickness), true);
+}
+
 void VertLine(TCanvas& Canvas, int X, int Y1, int Y2, int Thickness) {
-  TPen* P = Canvas.Pen();
-  if (P->Style() == psClear || Y2 <= Y1 || Thickness <= 0) return;
-  if (P->Style() == psSolid || P->Style() == psInsideFrame) {
-    TBrush* B = Canvas.Brush();
-    TColor OldColor = B->Color();
-    TBrushStyle OldStyle = B->Style();
-    B->SetColor(P->Color());
-    B->SetStyle(bsSolid);
-    Canvas.FillRect(TRect(X, Y1, X + Thickness, Y2));
-    B->SetColor(OldColor);
-    B->SetStyle(OldStyle);
-    return;
-  }
-  int OldWidth = P->Width();
-  P->SetWidth(1);
-  for (int I = 0; I < Thickness; ++I) {
-    Canvas.MoveTo(X + I, Y1);
-    Canvas.LineTo(X + I, Y2);
-  }
-  P->SetWidth(OldWidth);
+  if (Thickness > 0) PenStripe(Canvas, TRect(X, Y1, X + Thickness, Y2), false);
 }
 
 // ---------------------------------------------------------------------------
