@@ -346,15 +346,10 @@ void TCollection::RemoveItem(TCollectionItem* Item) {
 
 void TCollection::Assign(TPersistent* Source) {
   if (auto* C = dynamic_cast<TCollection*>(Source)) {
-    BeginUpdate();
-    try {
+    WithinUpdate(*this, [&] {
       Clear();
       for (TCollectionItem* I : C->FItems) Add()->Assign(I);
-    } catch (...) {
-      EndUpdate();
-      throw;
-    }
-    EndUpdate();
+    });
     return;
   }
   inherited::Assign(Source);

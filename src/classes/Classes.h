@@ -177,6 +177,21 @@ private:
   int32_t FDesignInfo = 0;
 };
 
+// Runs Body between Object.BeginUpdate() and Object.EndUpdate(), ending the
+// update also when Body raises. (Not a guard object: EndUpdate announces
+// the change, and a handler of it may raise too.)
+template <class T, class F>
+void WithinUpdate(T& Object, F&& Body) {
+  Object.BeginUpdate();
+  try {
+    Body();
+  } catch (...) {
+    Object.EndUpdate();
+    throw;
+  }
+  Object.EndUpdate();
+}
+
 // Points Field at Value, asking Value to tell Self when it is freed (and
 // no longer asking the component Field pointed at before). Self's
 // Notification then clears Field on opRemove.

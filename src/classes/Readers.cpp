@@ -40,6 +40,14 @@ void TReader::Read(void* Buffer, size_t Count) {
   FPos += Count;
 }
 
+uint64_t TReader::ReadLE(int Bytes) {
+  uint8_t B[8];
+  Read(B, static_cast<size_t>(Bytes));
+  uint64_t V = 0;
+  for (int I = 0; I < Bytes; ++I) V |= uint64_t(B[I]) << (8 * I);
+  return V;
+}
+
 uint8_t TReader::ReadByte() {
   if (FPos >= FBuffer.size()) ReadError(SReadError);
   return FBuffer[FPos++];
@@ -86,21 +94,12 @@ std::string TReader::ReadStr() {
 
 int32_t TReader::ReadInteger() {
   switch (ReadValue()) {
-    case vaInt8: {
-      int8_t V;
-      Read(&V, 1);
-      return V;
-    }
-    case vaInt16: {
-      uint8_t B[2];
-      Read(B, 2);
-      return static_cast<int16_t>(B[0] | (B[1] << 8));
-    }
-    case vaInt32: {
-      uint8_t B[4];
-      Read(B, 4);
-      return static_cast<int32_t>(uint32_t(B[0]) | (uint32_t(B[1]) << 8) | (uint32_t(B[2]) << 16) | (uint32_t(B[3]) << 24));
-    }
+    case vaInt8:
+      return static_cast<int8_t>(ReadLE(1));
+    case vaInt16:
+      return static_cast<int16_t>(ReadLE(2));
+    case vaInt32:
+      return static_cast<int32_t>(ReadLE(4));
     default:
       --FPos;
       ReadError(SInvalidPropertyValue);
@@ -110,11 +109,7 @@ int32_t TReader::ReadInteger() {
 int64_t TReader::ReadInt64() {
   if (NextValue() != vaInt64) return ReadInteger();
   ReadValue();
-  uint8_t B[8];
-  Read(B, 8);
-  uint64_t V = 0;
-  for (int I = 0; I < 8; ++I) V |= uint64_t(B[I]) << (8 * I);
-  return static_cast<int64_t>(V);
+  return static_cast<int64_t>(ReadLE(8));
 }
 
 long double TReader::ReadFloat() {
@@ -151,11 +146,7 @@ float TReader::ReadSingle() {
 
 double TReader::ReadCurrency() {
   CheckValue(vaCurrency);
-  uint8_t B[8];
-  Read(B, 8);
-  uint64_t V = 0;
-  for (int I = 0; I < 8; ++I) V |= uint64_t(B[I]) << (8 * I);
-  return static_cast<double>(static_cast<int64_t>(V)) / 10000.0;
+  return static_cast<double>(static_cast<int64_t>(ReadLE(8))) / 10000.0;
 }
 
 double TReader::ReadDate() {
@@ -178,12 +169,11 @@ std::u16string TReader::ReadWideString() {
   if (V != vaWString) return Utf8ToUtf16(ReadString());
   ReadValue();
   uint32_t L;
-  uint8_t B[4];
-  Read(B, 4);
-  L = uint32_t(B[0]) | (uint32_t(B[1]) << 8) | (uint32_t(B[2]) << 16) | (uint32_t(B[3]) << 24);
+  L = static_cast<uint32_t>(ReadLE(4));
   if (L > (FBuffer.size() - FPos) / 2) ReadError(SReadError);
   std::u16string W(L, u'\0');
-  for (uint32_t I = 0; I < L; ++I) W[I] = static_cast<char16_t>(FBuffer[FPos + 2 * I] | (FBuffer[FPos + 2 * I + 1] << 8));
+  for (uint32_t I = 0; I < L; ++I)
+    W[I] = static_cast<char16_t>(FBuffer[FPos + 2 * I] | (FBuffer[FPos + 2 * I + 1] << 8));
   FPos += 2 * size_t(L);
   return W;
 }
@@ -196,9 +186,7 @@ std::string TReader::ReadString() {
   if (V == vaString) {
     L = ReadByte();
   } else if (V == vaLString || V == vaUTF8String) {
-    uint8_t B[4];
-    Read(B, 4);
-    L = uint32_t(B[0]) | (uint32_t(B[1]) << 8) | (uint32_t(B[2]) << 16) | (uint32_t(B[3]) << 24);
+    L = static_cast<uint32_t>(ReadLE(4));
   } else {
     --FPos;
     ReadError(SInvalidPropertyValue);
@@ -237,9 +225,7 @@ std::string TReader::ReadIdent() {
 
 std::string TReader::ReadBinary() {
   CheckValue(vaBinary);
-  uint8_t B[4];
-  Read(B, 4);
-  size_t L = uint32_t(B[0]) | (uint32_t(B[1]) << 8) | (uint32_t(B[2]) << 16) | (uint32_t(B[3]) << 24);
+  size_t L = ReadLE(4);
   if (L > FBuffer.size() - FPos) ReadError(SReadError);
   std::string S(reinterpret_cast<const char*>(FBuffer.data() + FPos), L);
   FPos += L;
@@ -301,11 +287,6 @@ void TReader::SkipValue() {
     if (N > FBuffer.size() - FPos) ReadError(SReadError);
     FPos += N;
   };
-  auto Len32 = [&] {
-    uint8_t B[4];
-    Read(B, 4);
-    return size_t(uint32_t(B[0]) | (uint32_t(B[1]) << 8) | (uint32_t(B[2]) << 16) | (uint32_t(B[3]) << 24));
-  };
   switch (ReadValue()) {
     case vaNull:
     case vaFalse:
@@ -342,10 +323,10 @@ void TReader::SkipValue() {
     case vaLString:
     case vaBinary:
     case vaUTF8String:
-      Skip(Len32());
+      Skip(ReadLE(4));
       break;
     case vaWString: {
-      size_t L = Len32();
+      size_t L = ReadLE(4);
       if (L > (FBuffer.size() - FPos) / 2) ReadError(SReadError);
       Skip(2 * L);
       break;
@@ -398,8 +379,7 @@ bool TReader::Error(const std::string& Message) {
 }
 
 void TReader::ReadCollection(TCollection* Collection) {
-  Collection->BeginUpdate();
-  try {
+  WithinUpdate(*Collection, [&] {
     if (!EndOfList()) Collection->Clear();
     while (!EndOfList()) {
       if (NextValue() == vaInt8 || NextValue() == vaInt16 || NextValue() == vaInt32) ReadInteger();
@@ -409,11 +389,7 @@ void TReader::ReadCollection(TCollection* Collection) {
       ReadListEnd();
     }
     ReadListEnd();
-  } catch (...) {
-    Collection->EndUpdate();
-    throw;
-  }
-  Collection->EndUpdate();
+  });
 }
 
 // The reading of components and properties.
@@ -509,7 +485,8 @@ TComponent* TReader::ReadComponent() {
     std::string ClassName = ReadStr();
     std::string Name = ReadStr();
     // An inherited block fills the component of that name when there is one.
-    if ((Flags.Contains(ffInherited) || Flags.Contains(ffInline)) && !Name.empty()) Result = FOwner->FindComponent(Name);
+    if ((Flags.Contains(ffInherited) || Flags.Contains(ffInline)) && !Name.empty())
+      Result = FOwner->FindComponent(Name);
     if (!Result) {
       TClass C = FindClass(ClassName);
       if (!C->InheritsFrom(TComponent::StaticClass())) ReadError(Format("%s is not a component class", {ClassName}));
@@ -684,7 +661,8 @@ void TReader::FixupReferences() {
   for (const TFixup& F : FFixups) {
     if (!TObject::FromAddress(reinterpret_cast<intptr_t>(F.Instance))) continue;
     if (F.Component && F.Component == F.Instance) {
-      if (!ResolvePendingReference(F.Component, F.PropPath, F.Name)) AddPendingReference(F.Component, F.PropPath, F.Name);
+      if (!ResolvePendingReference(F.Component, F.PropPath, F.Name))
+        AddPendingReference(F.Component, F.PropPath, F.Name);
       continue;
     }
     // A property of a sub-object or collection item: resolve it directly.
@@ -697,7 +675,8 @@ void TReader::FixupReferences() {
       Target = Root;
     else if (Dot == std::string_view::npos)
       Target = Root->FindComponent(Name) ? Root->FindComponent(Name) : FindGlobalComponent(Name);
-    else if (TComponent* M = SameText(Root->Name(), Name.substr(0, Dot)) ? Root : FindGlobalComponent(Name.substr(0, Dot)))
+    else if (TComponent* M =
+                 SameText(Root->Name(), Name.substr(0, Dot)) ? Root : FindGlobalComponent(Name.substr(0, Dot)))
       Target = M->FindComponent(Name.substr(Dot + 1));
     if (Target)
       SetObjectProp(F.Instance, F.PropInfo, Target);

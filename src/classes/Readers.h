@@ -73,6 +73,8 @@ private:
 
   void Read(void* Buffer, size_t Count);
   uint8_t ReadByte();
+  // An unsigned little-endian number of 1 to 8 bytes.
+  uint64_t ReadLE(int Bytes);
   void CheckValue(TValueType Expected);
   [[noreturn]] void ReadError(const std::string& Message);
   bool Error(const std::string& Message);

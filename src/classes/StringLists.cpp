@@ -37,14 +37,9 @@ int TStrings::AddObject(const std::string& S, TObject* AObject) {
 }
 
 void TStrings::AddStrings(const TStrings* Strings) {
-  BeginUpdate();
-  try {
+  WithinUpdate(*this, [&] {
     for (int I = 0; I < Strings->Count(); ++I) AddObject(Strings->Strings(I), Strings->Objects(I));
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  });
 }
 
 void TStrings::InsertObject(int Index, const std::string& S, TObject* AObject) {
@@ -126,8 +121,7 @@ std::string TStrings::Text() const {
 }
 
 void TStrings::SetText(std::string_view Value) {
-  BeginUpdate();
-  try {
+  WithinUpdate(*this, [&] {
     Clear();
     size_t I = 0;
     while (I < Value.size()) {
@@ -137,11 +131,7 @@ void TStrings::SetText(std::string_view Value) {
       if (I < Value.size() && Value[I] == '\r') ++I;
       if (I < Value.size() && Value[I] == '\n') ++I;
     }
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  });
 }
 
 std::string TStrings::CommaText() const {
@@ -166,8 +156,7 @@ std::string TStrings::CommaText() const {
 }
 
 void TStrings::SetCommaText(std::string_view Value) {
-  BeginUpdate();
-  try {
+  WithinUpdate(*this, [&] {
     Clear();
     size_t I = 0;
     auto SkipBlanks = [&] {
@@ -201,11 +190,7 @@ void TStrings::SetCommaText(std::string_view Value) {
         if (I == Value.size()) Add("");
       }
     }
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  });
 }
 
 bool TStrings::Equals(const TStrings* Strings) const {
@@ -218,15 +203,10 @@ bool TStrings::Equals(const TStrings* Strings) const {
 void TStrings::Assign(TPersistent* Source) {
   if (auto* S = dynamic_cast<TStrings*>(Source)) {
     if (S == this) return;
-    BeginUpdate();
-    try {
+    WithinUpdate(*this, [&] {
       Clear();
       AddStrings(S);
-    } catch (...) {
-      EndUpdate();
-      throw;
-    }
-    EndUpdate();
+    });
     return;
   }
   inherited::Assign(Source);
@@ -238,15 +218,10 @@ void TStrings::DefineProperties(TFiler& Filer) {
       "Strings",
       [this](TReader& R) {
         R.ReadListBegin();
-        BeginUpdate();
-        try {
+        WithinUpdate(*this, [&] {
           Clear();
           while (!R.EndOfList()) Add(R.ReadString());
-        } catch (...) {
-          EndUpdate();
-          throw;
-        }
-        EndUpdate();
+        });
         R.ReadListEnd();
       },
       [this](TWriter& W) {
