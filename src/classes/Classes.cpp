@@ -545,9 +545,7 @@ void RemovePendingReference(const TComponent* Component, std::string_view PropPa
   });
 }
 
-// Finds Name ("Component" or "Module.Component") from Component's root,
-// then among the global components.
-static TComponent* ResolveReference(TComponent* Component, std::string_view Name) {
+TComponent* ResolveReference(TComponent* Component, std::string_view Name) {
   TComponent* Root = Component;
   while (Root->Owner()) Root = Root->Owner();
   size_t Dot = Name.find('.');

@@ -312,6 +312,9 @@ void AddPendingReference(TComponent* Component, const std::string& PropPath, con
 // The name still pending for the property, or empty.
 std::string PendingReference(const TComponent* Component, std::string_view PropPath);
 void RemovePendingReference(const TComponent* Component, std::string_view PropPath);
+// The component a reference names ("Name", "Module.Name", "Owner"), found
+// from Component's root, then among the global components; nil if none.
+TComponent* ResolveReference(TComponent* Component, std::string_view Name);
 // Sets the property to the component Name stands for ("Name", "Module.Name",
 // "Owner"), searched from Component's root, then globally. False when none.
 bool ResolvePendingReference(TComponent* Component, const std::string& PropPath, const std::string& Name);

@@ -316,22 +316,7 @@ private:
     if (Wide)
       FWriter.WriteWideString(W);
     else
-      WriteBytes(Bytes);
-  }
-
-  // An 8-bit string goes out as its bytes, whatever they are.
-  void WriteBytes(const std::string& Bytes) {
-    std::string B;
-    if (Bytes.size() <= 255) {
-      B += static_cast<char>(vaString);
-      B += static_cast<char>(Bytes.size());
-    } else {
-      B += static_cast<char>(vaLString);
-      uint32_t L = static_cast<uint32_t>(Bytes.size());
-      for (int I = 0; I < 4; ++I) B += static_cast<char>((L >> (8 * I)) & 0xFF);
-    }
-    B += Bytes;
-    FOutput.WriteString(B);
+      FWriter.WriteBytes(Bytes);
   }
 
   void ConvertValue() {

@@ -666,22 +666,11 @@ void TReader::FixupReferences() {
       continue;
     }
     // A property of a sub-object or collection item: resolve it directly.
-    TComponent* Target = nullptr;
-    TComponent* Probe = F.Component ? F.Component : FRoot;
-    std::string_view Name = F.Name;
-    size_t Dot = Name.find('.');
-    TComponent* Root = FRoot;
-    if (SameText(Name, "Owner"))
-      Target = Root;
-    else if (Dot == std::string_view::npos)
-      Target = Root->FindComponent(Name) ? Root->FindComponent(Name) : FindGlobalComponent(Name);
-    else if (TComponent* M =
-                 SameText(Root->Name(), Name.substr(0, Dot)) ? Root : FindGlobalComponent(Name.substr(0, Dot)))
-      Target = M->FindComponent(Name.substr(Dot + 1));
-    if (Target)
+    TComponent* From = F.Component ? F.Component : FRoot;
+    if (TComponent* Target = ResolveReference(From, F.Name))
       SetObjectProp(F.Instance, F.PropInfo, Target);
-    else if (F.Component)
-      AddPendingReference(Probe, F.PropPath, F.Name);
+    else
+      AddPendingReference(From, F.PropPath, F.Name);
   }
   FFixups.clear();
 }

@@ -92,10 +92,13 @@ void TWriter::WriteBoolean(bool Value) { WriteValue(Value ? vaTrue : vaFalse); }
 void TWriter::WriteChar(char Value) { WriteString(std::string(1, Value)); }
 
 void TWriter::WriteString(std::string_view Value) {
-  if (!IsAscii(Value) && IsUtf8(Value)) {
+  if (!IsAscii(Value) && IsUtf8(Value))
     WriteWideString(Utf8ToUtf16(Value));
-    return;
-  }
+  else
+    WriteBytes(Value);
+}
+
+void TWriter::WriteBytes(std::string_view Value) {
   std::string B;
   if (Value.size() <= 255) {
     B += static_cast<char>(vaString);

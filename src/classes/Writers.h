@@ -35,6 +35,8 @@ public:
   // as a wide string, so that it comes back as the same characters.
   void WriteString(std::string_view Value);
   void WriteWideString(std::u16string_view Value);
+  // An 8-bit string of these bytes, whatever they are.
+  void WriteBytes(std::string_view Value);
   void WriteIdent(std::string_view Ident);
   void WriteListBegin() { WriteValue(vaList); }
   void WriteListEnd() { WriteValue(vaNull); }
