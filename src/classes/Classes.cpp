@@ -220,7 +220,9 @@ void TComponent::DefineProperties(TFiler& Filer) {
   auto Lo = [this] { return static_cast<int16_t>(FDesignInfo & 0xFFFF); };
   auto Hi = [this] { return static_cast<int16_t>((FDesignInfo >> 16) & 0xFFFF); };
   auto SetLo = [this](int V) { FDesignInfo = static_cast<int32_t>((FDesignInfo & 0xFFFF0000u) | (V & 0xFFFF)); };
-  auto SetHi = [this](int V) { FDesignInfo = static_cast<int32_t>((FDesignInfo & 0xFFFF) | (uint32_t(V & 0xFFFF) << 16)); };
+  auto SetHi = [this](int V) {
+    FDesignInfo = static_cast<int32_t>((FDesignInfo & 0xFFFF) | (uint32_t(V & 0xFFFF) << 16));
+  };
   Filer.DefineProperty(
       "Left", [SetLo](TReader& R) { SetLo(R.ReadInteger()); }, [Lo](TWriter& W) { W.WriteInteger(Lo()); }, Lo() != 0);
   Filer.DefineProperty(

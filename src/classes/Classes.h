@@ -18,8 +18,8 @@ class TWriter;
 class TStream;
 
 OMB_ENUM(TOperation, opInsert, opRemove)
-OMB_ENUM(TComponentStateElement, csLoading, csReading, csWriting, csDestroying, csDesigning, csAncestor,
-         csUpdating, csFixups, csFreeNotification, csInline, csDesignInstance)
+OMB_ENUM(TComponentStateElement, csLoading, csReading, csWriting, csDestroying, csDesigning, csAncestor, csUpdating,
+         csFixups, csFreeNotification, csInline, csDesignInstance)
 OMB_SET(TComponentState, TComponentStateElement)
 OMB_ENUM(TComponentStyleElement, csInheritable, csCheckPropAvail, csSubComponent, csTransient)
 OMB_SET(TComponentStyle, TComponentStyleElement)
@@ -42,8 +42,7 @@ public:
   TComponent* Root() const { return FRoot; }
 
   // A property the object reads and writes itself; written only when HasData.
-  virtual void DefineProperty(const std::string& Name, TReaderProc ReadData, TWriterProc WriteData,
-                              bool HasData) = 0;
+  virtual void DefineProperty(const std::string& Name, TReaderProc ReadData, TWriterProc WriteData, bool HasData) = 0;
   // The same with raw bytes, written as binary data.
   virtual void DefineBinaryProperty(const std::string& Name, TStreamProc ReadData, TStreamProc WriteData,
                                     bool HasData) = 0;

@@ -152,16 +152,12 @@ std::string TParser::TokenComponentIdent() {
 void TParser::CheckToken(char T) const {
   if (FToken == T) return;
   switch (T) {
-    case toSymbol:
-      Error(SIdentifierExpected);
+    case toSymbol: Error(SIdentifierExpected);
     case toString:
-    case toWString:
-      Error(SStringExpected);
+    case toWString: Error(SStringExpected);
     case toInteger:
-    case toFloat:
-      Error(SNumberExpected);
-    default:
-      Error(Format(SCharExpected, {std::string(1, T)}));
+    case toFloat: Error(SNumberExpected);
+    default: Error(Format(SCharExpected, {std::string(1, T)}));
   }
 }
 
@@ -198,8 +194,8 @@ std::string TParser::HexToBinary() {
 }
 
 int TLineMap::LineOf(int64_t Offset) const {
-  auto It = std::upper_bound(Entries.begin(), Entries.end(), Offset,
-                             [](int64_t O, const TEntry& E) { return O < E.Offset; });
+  auto It =
+      std::upper_bound(Entries.begin(), Entries.end(), Offset, [](int64_t O, const TEntry& E) { return O < E.Offset; });
   return It == Entries.begin() ? 0 : std::prev(It)->Line;
 }
 
@@ -327,25 +323,14 @@ private:
         ConvertString();
         --FDepth;
         return;
-      case TParser::toSymbol:
-        FWriter.WriteIdent(FParser.TokenComponentIdent());
-        break;
-      case TParser::toInteger:
-        FWriter.WriteInteger(FParser.TokenInt());
-        break;
+      case TParser::toSymbol: FWriter.WriteIdent(FParser.TokenComponentIdent()); break;
+      case TParser::toInteger: FWriter.WriteInteger(FParser.TokenInt()); break;
       case TParser::toFloat:
         switch (FParser.FloatType()) {
-          case 's':
-            FWriter.WriteSingle(static_cast<float>(FParser.TokenFloat()));
-            break;
-          case 'c':
-            FWriter.WriteCurrency(static_cast<double>(FParser.TokenFloat() / 10000));
-            break;
-          case 'd':
-            FWriter.WriteDate(static_cast<double>(FParser.TokenFloat()));
-            break;
-          default:
-            FWriter.WriteFloat(FParser.TokenFloat());
+          case 's': FWriter.WriteSingle(static_cast<float>(FParser.TokenFloat())); break;
+          case 'c': FWriter.WriteCurrency(static_cast<double>(FParser.TokenFloat() / 10000)); break;
+          case 'd': FWriter.WriteDate(static_cast<double>(FParser.TokenFloat())); break;
+          default: FWriter.WriteFloat(FParser.TokenFloat());
         }
         break;
       case '[':
@@ -399,8 +384,7 @@ private:
         }
         FWriter.WriteListEnd();
         break;
-      default:
-        FParser.Error(SInvalidPropertyValue);
+      default: FParser.Error(SInvalidPropertyValue);
     }
     FParser.NextToken();
     --FDepth;
@@ -556,40 +540,22 @@ private:
       case vaInt8:
       case vaInt16:
       case vaInt32:
-      case vaInt64:
-        FOut += IntToStr(FReader.ReadInt64());
-        break;
+      case vaInt64: FOut += IntToStr(FReader.ReadInt64()); break;
       case vaExtended:
-      case vaDouble:
-        FOut += Number(FReader.ReadFloat());
-        break;
-      case vaSingle:
-        FOut += Number(FReader.ReadSingle()) + "s";
-        break;
-      case vaCurrency:
-        FOut += Number(FReader.ReadCurrency() * 10000) + "c";
-        break;
-      case vaDate:
-        FOut += Number(FReader.ReadDate()) + "d";
-        break;
+      case vaDouble: FOut += Number(FReader.ReadFloat()); break;
+      case vaSingle: FOut += Number(FReader.ReadSingle()) + "s"; break;
+      case vaCurrency: FOut += Number(FReader.ReadCurrency() * 10000) + "c"; break;
+      case vaDate: FOut += Number(FReader.ReadDate()) + "d"; break;
       case vaWString:
-      case vaUTF8String:
-        ConvertChars(FReader.ReadWideString(), false);
-        break;
+      case vaUTF8String: ConvertChars(FReader.ReadWideString(), false); break;
       case vaString:
-      case vaLString:
-        ConvertChars(FReader.ReadString(), true);
-        break;
+      case vaLString: ConvertChars(FReader.ReadString(), true); break;
       case vaIdent:
       case vaFalse:
       case vaTrue:
       case vaNil:
-      case vaNull:
-        FOut += FReader.ReadIdent();
-        break;
-      case vaBinary:
-        ConvertBinary();
-        break;
+      case vaNull: FOut += FReader.ReadIdent(); break;
+      case vaBinary: ConvertBinary(); break;
       case vaSet: {
         FReader.ReadValue();
         FOut += '[';
@@ -624,8 +590,7 @@ private:
         --FNesting;
         FOut += '>';
         break;
-      default:
-        Fail(SInvalidImage);
+      default: Fail(SInvalidImage);
     }
     --FDepth;
   }
@@ -674,7 +639,8 @@ void TextToComponent(std::string_view Text, TComponent* Root, TReaderError OnErr
     return Line > 0 ? Format("%s on line %d", {Message, Line}) : Message;
   };
   if (OnError)
-    Reader.SetOnError([&](TReader* R, const std::string& Message, bool& Handled) { OnError(R, WithLine(Message), Handled); });
+    Reader.SetOnError(
+        [&](TReader* R, const std::string& Message, bool& Handled) { OnError(R, WithLine(Message), Handled); });
   try {
     Reader.ReadRootComponent(Root);
   } catch (Exception& E) {

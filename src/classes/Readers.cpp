@@ -94,15 +94,10 @@ std::string TReader::ReadStr() {
 
 int32_t TReader::ReadInteger() {
   switch (ReadValue()) {
-    case vaInt8:
-      return static_cast<int8_t>(ReadLE(1));
-    case vaInt16:
-      return static_cast<int16_t>(ReadLE(2));
-    case vaInt32:
-      return static_cast<int32_t>(ReadLE(4));
-    default:
-      --FPos;
-      ReadError(SInvalidPropertyValue);
+    case vaInt8: return static_cast<int8_t>(ReadLE(1));
+    case vaInt16: return static_cast<int16_t>(ReadLE(2));
+    case vaInt32: return static_cast<int32_t>(ReadLE(4));
+    default: --FPos; ReadError(SInvalidPropertyValue);
   }
 }
 
@@ -126,14 +121,10 @@ long double TReader::ReadFloat() {
       Read(&D, 8);
       return D;
     }
-    case vaSingle:
-      return ReadSingle();
-    case vaCurrency:
-      return ReadCurrency();
-    case vaDate:
-      return ReadDate();
-    default:
-      return static_cast<long double>(ReadInt64());
+    case vaSingle: return ReadSingle();
+    case vaCurrency: return ReadCurrency();
+    case vaDate: return ReadDate();
+    default: return static_cast<long double>(ReadInt64());
   }
 }
 
@@ -207,19 +198,12 @@ char TReader::ReadChar() {
 
 std::string TReader::ReadIdent() {
   switch (ReadValue()) {
-    case vaIdent:
-      return ReadStr();
-    case vaFalse:
-      return "False";
-    case vaTrue:
-      return "True";
-    case vaNil:
-      return "nil";
-    case vaNull:
-      return "Null";
-    default:
-      --FPos;
-      ReadError(SInvalidPropertyValue);
+    case vaIdent: return ReadStr();
+    case vaFalse: return "False";
+    case vaTrue: return "True";
+    case vaNil: return "nil";
+    case vaNull: return "Null";
+    default: --FPos; ReadError(SInvalidPropertyValue);
   }
 }
 
@@ -234,28 +218,19 @@ std::string TReader::ReadBinary() {
 
 Variant TReader::ReadVariant() {
   switch (NextValue()) {
-    case vaNil:
-      ReadValue();
-      return Variant();
-    case vaNull:
-      ReadValue();
-      return Variant::Null();
+    case vaNil: ReadValue(); return Variant();
+    case vaNull: ReadValue(); return Variant::Null();
     case vaFalse:
-    case vaTrue:
-      return ReadBoolean();
+    case vaTrue: return ReadBoolean();
     case vaInt8:
     case vaInt16:
-    case vaInt32:
-      return ReadInteger();
-    case vaInt64:
-      return static_cast<long long>(ReadInt64());
+    case vaInt32: return ReadInteger();
+    case vaInt64: return static_cast<long long>(ReadInt64());
     case vaString:
     case vaLString:
     case vaWString:
-    case vaUTF8String:
-      return ReadString();
-    default:
-      return static_cast<double>(ReadFloat());
+    case vaUTF8String: return ReadString();
+    default: return static_cast<double>(ReadFloat());
   }
 }
 
@@ -291,49 +266,32 @@ void TReader::SkipValue() {
     case vaNull:
     case vaFalse:
     case vaTrue:
-    case vaNil:
-      break;
+    case vaNil: break;
     case vaList:
       while (!EndOfList()) SkipValue();
       ReadListEnd();
       break;
-    case vaInt8:
-      Skip(1);
-      break;
-    case vaInt16:
-      Skip(2);
-      break;
+    case vaInt8: Skip(1); break;
+    case vaInt16: Skip(2); break;
     case vaInt32:
-    case vaSingle:
-      Skip(4);
-      break;
+    case vaSingle: Skip(4); break;
     case vaInt64:
     case vaCurrency:
     case vaDate:
-    case vaDouble:
-      Skip(8);
-      break;
-    case vaExtended:
-      Skip(10);
-      break;
+    case vaDouble: Skip(8); break;
+    case vaExtended: Skip(10); break;
     case vaString:
-    case vaIdent:
-      Skip(ReadByte());
-      break;
+    case vaIdent: Skip(ReadByte()); break;
     case vaLString:
     case vaBinary:
-    case vaUTF8String:
-      Skip(ReadLE(4));
-      break;
+    case vaUTF8String: Skip(ReadLE(4)); break;
     case vaWString: {
       size_t L = ReadLE(4);
       if (L > (FBuffer.size() - FPos) / 2) ReadError(SReadError);
       Skip(2 * L);
       break;
     }
-    case vaSet:
-      SkipSetBody();
-      break;
+    case vaSet: SkipSetBody(); break;
     case vaCollection:
       while (!EndOfList()) {
         if (NextValue() == vaInt8 || NextValue() == vaInt16 || NextValue() == vaInt32) ReadInteger();
@@ -346,9 +304,7 @@ void TReader::SkipValue() {
       }
       ReadListEnd();
       break;
-    default:
-      --FPos;
-      ReadError(SInvalidImage);
+    default: --FPos; ReadError(SInvalidImage);
   }
   --FDepth;
 }
@@ -580,9 +536,7 @@ void TReader::ReadPropValue(TObject* Instance, PPropInfo P) {
         SetOrdProp(Instance, P, ReadInt64());
       }
       break;
-    case tkChar:
-      SetOrdProp(Instance, P, static_cast<unsigned char>(ReadChar()));
-      break;
+    case tkChar: SetOrdProp(Instance, P, static_cast<unsigned char>(ReadChar())); break;
     case tkWChar: {
       std::u16string W = ReadWideString();
       if (W.size() != 1) ReadError(SInvalidPropertyValue);
@@ -596,23 +550,13 @@ void TReader::ReadPropValue(TObject* Instance, PPropInfo P) {
       SetOrdProp(Instance, P, V);
       break;
     }
-    case tkFloat:
-      SetFloatProp(Instance, P, static_cast<double>(ReadFloat()));
-      break;
+    case tkFloat: SetFloatProp(Instance, P, static_cast<double>(ReadFloat())); break;
     case tkString:
     case tkLString:
-    case tkWString:
-      SetStrProp(Instance, P, ReadString());
-      break;
-    case tkSet:
-      SetOrdProp(Instance, P, ReadSet(T));
-      break;
-    case tkInt64:
-      SetInt64Prop(Instance, P, ReadInt64());
-      break;
-    case tkVariant:
-      SetVariantProp(Instance, P, ReadVariant());
-      break;
+    case tkWString: SetStrProp(Instance, P, ReadString()); break;
+    case tkSet: SetOrdProp(Instance, P, ReadSet(T)); break;
+    case tkInt64: SetInt64Prop(Instance, P, ReadInt64()); break;
+    case tkVariant: SetVariantProp(Instance, P, ReadVariant()); break;
     case tkMethod: {
       if (NextValue() == vaNil) {
         ReadValue();
@@ -649,8 +593,7 @@ void TReader::ReadPropValue(TObject* Instance, PPropInfo P) {
         }
       }
       break;
-    default:
-      ReadError(Format(SInvalidPropertyType, {T->Name}));
+    default: ReadError(Format(SInvalidPropertyType, {T->Name}));
   }
 }
 

@@ -98,7 +98,9 @@ void TMemoryStream::LoadFromStream(TStream& Stream) {
   Stream.ReadBuffer(FData.data(), N);
 }
 
-void TMemoryStream::SaveToStream(TStream& Stream) const { Stream.WriteBuffer(FData.data(), static_cast<int64_t>(FData.size())); }
+void TMemoryStream::SaveToStream(TStream& Stream) const {
+  Stream.WriteBuffer(FData.data(), static_cast<int64_t>(FData.size()));
+}
 
 void TMemoryStream::LoadFromFile(const std::string& FileName) {
   std::string Bytes = ReadFileBytes(FileName);

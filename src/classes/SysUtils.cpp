@@ -189,9 +189,7 @@ int CompareText(std::string_view S1, std::string_view S2) {
   return S1.size() == S2.size() ? 0 : (S1.size() < S2.size() ? -1 : 1);
 }
 
-bool SameText(std::string_view S1, std::string_view S2) {
-  return S1.size() == S2.size() && CompareText(S1, S2) == 0;
-}
+bool SameText(std::string_view S1, std::string_view S2) { return S1.size() == S2.size() && CompareText(S1, S2) == 0; }
 
 int AnsiCompareText(std::string_view S1, std::string_view S2) {
   if (IsAscii(S1) && IsAscii(S2)) return CompareText(S1, S2);
@@ -219,8 +217,7 @@ std::string QuotedStr(std::string_view S) {
   return R + "'";
 }
 
-std::string StringReplace(std::string_view S, std::string_view OldPattern, std::string_view NewPattern,
-                          int Flags) {
+std::string StringReplace(std::string_view S, std::string_view OldPattern, std::string_view NewPattern, int Flags) {
   if (OldPattern.empty()) return std::string(S);
   std::string Hay = (Flags & rfIgnoreCase) ? UpperCase(S) : std::string(S);
   std::string Needle = (Flags & rfIgnoreCase) ? UpperCase(OldPattern) : std::string(OldPattern);
@@ -485,8 +482,7 @@ double StrToFloatDef(std::string_view S, double Default) {
   return TryStrToFloat(S, V) ? V : Default;
 }
 
-std::string FloatToStrF(double Value, TFloatFormat Fmt, int Precision, int Digits,
-                        const TFormatSettings& Settings) {
+std::string FloatToStrF(double Value, TFloatFormat Fmt, int Precision, int Digits, const TFormatSettings& Settings) {
   std::string Special = SpecialFloat(Value);
   if (!Special.empty()) return Special;
   Precision = std::clamp(Precision, 1, 18);
@@ -561,13 +557,13 @@ namespace {
 // One section of a picture format, analysed.
 struct TPicture {
   std::string Text;
-  int IntPlaces = 0;      // '0' and '#' before the decimal point
-  int FirstZero = -1;     // index among IntPlaces of the first '0'
-  int FracZeros = 0;      // '0' after the point up to the last '0'
-  int FracPlaces = 0;     // '0' and '#' after the point
+  int IntPlaces = 0;   // '0' and '#' before the decimal point
+  int FirstZero = -1;  // index among IntPlaces of the first '0'
+  int FracZeros = 0;   // '0' after the point up to the last '0'
+  int FracPlaces = 0;  // '0' and '#' after the point
   bool Thousands = false;
   bool Scientific = false;
-  bool ExpSign = false;   // "E+" shows the sign of positive exponents too
+  bool ExpSign = false;  // "E+" shows the sign of positive exponents too
   int ExpDigits = 0;
 };
 
@@ -711,7 +707,8 @@ std::string FormatFloat(std::string_view Fmt, double Value, const TFormatSetting
   std::vector<std::string> Sections = SplitSections(Fmt);
   if (Fmt.empty() || std::fabs(Value) >= 1e18) return FloatToStrF(Value, ffGeneral, 15, 0, Settings);
   TPicture Positive = Analyse(Sections[0]);
-  if (Value < 0 && Sections.size() > 1 && !Sections[1].empty()) return Render(Analyse(Sections[1]), -Value, false, Settings);
+  if (Value < 0 && Sections.size() > 1 && !Sections[1].empty())
+    return Render(Analyse(Sections[1]), -Value, false, Settings);
   if (Sections.size() > 2 && !Sections[2].empty()) {
     // the zero section applies to what shows as zero in the first section
     std::string First = Render(Positive, std::fabs(Value), false, Settings);
@@ -864,8 +861,7 @@ std::string Format(std::string_view Fmt, const std::vector<TVarRec>& Args) {
         Text = A.AsString();
         if (Prec >= 0 && static_cast<int>(Text.size()) > Prec) Text.resize(Prec);
         break;
-      default:
-        throw Invalid();
+      default: throw Invalid();
     }
     if (Width > static_cast<int>(Text.size())) {
       std::string Pad(Width - Text.size(), ' ');

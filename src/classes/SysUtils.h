@@ -32,11 +32,11 @@ private:
   std::string FMessage;
 };
 
-#define OMB_EXCEPTION(TName, TParent)                                   \
-  class TName : public TParent {                                        \
-  public:                                                               \
-    using TParent::TParent;                                             \
-    const char* ClassName() const override { return #TName; }           \
+#define OMB_EXCEPTION(TName, TParent)                         \
+  class TName : public TParent {                              \
+  public:                                                     \
+    using TParent::TParent;                                   \
+    const char* ClassName() const override { return #TName; } \
   };
 
 // Raised to unwind silently: the default error display shows nothing.
@@ -153,8 +153,7 @@ bool IsValidIdent(std::string_view Ident);
 std::string QuotedStr(std::string_view S);
 
 enum TReplaceFlag { rfReplaceAll = 1, rfIgnoreCase = 2 };
-std::string StringReplace(std::string_view S, std::string_view OldPattern, std::string_view NewPattern,
-                          int Flags);
+std::string StringReplace(std::string_view S, std::string_view OldPattern, std::string_view NewPattern, int Flags);
 
 // Whether S is well-formed UTF-8 (surrogate code points allowed, so that any
 // UTF-16 text converts and comes back).
@@ -192,8 +191,7 @@ enum TFloatFormat { ffGeneral, ffExponent, ffFixed, ffNumber, ffCurrency };
 // Precision significant digits, switching to exponent form only when the
 // exponent is above Precision or below -4.
 std::string FloatToStrF(double Value, TFloatFormat Format, int Precision, int Digits);
-std::string FloatToStrF(double Value, TFloatFormat Format, int Precision, int Digits,
-                        const TFormatSettings& Settings);
+std::string FloatToStrF(double Value, TFloatFormat Format, int Precision, int Digits, const TFormatSettings& Settings);
 // FloatToStrF(Value, ffGeneral, 15, 0).
 std::string FloatToStr(double Value);
 std::string FloatToStr(double Value, const TFormatSettings& Settings);

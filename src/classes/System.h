@@ -21,7 +21,8 @@ class TObject;
 class TMetaClass;
 struct TTypeInfo;
 struct TPropInfo;
-template <class T> class TClassBuilder;
+template <class T>
+class TClassBuilder;
 
 // A class reference: the descriptor of a class, shared by all its instances.
 using TClass = const TMetaClass*;
@@ -105,9 +106,7 @@ class TMemberCode final : public TMethodCodeOf<A...> {
 public:
   using TMember = void (C::*)(A...);
   explicit TMemberCode(TMember M) : FMember(M) {}
-  void Invoke(TObject* Data, A... Args) const override {
-    (static_cast<C*>(Data)->*FMember)(std::forward<A>(Args)...);
-  }
+  void Invoke(TObject* Data, A... Args) const override { (static_cast<C*>(Data)->*FMember)(std::forward<A>(Args)...); }
   bool SameAs(const TMethodCode& Other) const override {
     auto* O = dynamic_cast<const TMemberCode*>(&Other);
     return O != nullptr && O->FMember == FMember;
@@ -144,8 +143,8 @@ public:
     FMethod.Code = std::make_shared<TMemberCode<B, A...>>(Member);
     FMethod.Data = static_cast<B*>(Object);
   }
-  template <class F, class = std::enable_if_t<std::is_invocable_v<F&, A...> &&
-                                              !std::is_base_of_v<TEvent, std::decay_t<F>>>>
+  template <class F,
+            class = std::enable_if_t<std::is_invocable_v<F&, A...> && !std::is_base_of_v<TEvent, std::decay_t<F>>>>
   TEvent(F&& Function) {
     FMethod.Code = std::make_shared<TFunctionCode<A...>>(std::function<void(A...)>(std::forward<F>(Function)));
   }
@@ -175,14 +174,14 @@ private:
 
 // Declares the class-reference members of a class; put it first in the
 // class body. `inherited` names the parent class, as in Parent::Paint().
-#define OMB_CLASS(TName, TParent)                                         \
-public:                                                                   \
-  using inherited = TParent;                                              \
-  static TClass StaticClass();                                            \
-  TClass ClassType() const override { return TName::StaticClass(); }      \
-                                                                          \
-private:                                                                  \
-  friend class TClassBuilder<TName>;                                      \
+#define OMB_CLASS(TName, TParent)                                    \
+public:                                                              \
+  using inherited = TParent;                                         \
+  static TClass StaticClass();                                       \
+  TClass ClassType() const override { return TName::StaticClass(); } \
+                                                                     \
+private:                                                             \
+  friend class TClassBuilder<TName>;                                 \
   static void DeclareClass(TClassBuilder<TName>& C);
 
 class TObject {
@@ -269,7 +268,8 @@ public:
   const std::vector<TMethodEntry>& MethodTable() const { return FMethods; }
 
 private:
-  template <class T> friend class TClassBuilder;
+  template <class T>
+  friend class TClassBuilder;
   friend struct TClassBuilderBase;
   TMetaClass() = default;
 

@@ -46,10 +46,10 @@ PTypeInfo Int64Info() {
 
 }  // namespace
 
-#define OMB_DEFINE_TYPEINFO(T, Make)   \
-  PTypeInfo TTypeInfoOf<T>::Get() {    \
+#define OMB_DEFINE_TYPEINFO(T, Make)    \
+  PTypeInfo TTypeInfoOf<T>::Get() {     \
     static const PTypeInfo Info = Make; \
-    return Info;                       \
+    return Info;                        \
   }
 OMB_DEFINE_TYPEINFO(signed char, Ordinal(tkInteger, "ShortInt", otSByte, -128, 127))
 OMB_DEFINE_TYPEINFO(unsigned char, Ordinal(tkInteger, "Byte", otUByte, 0, 255))
@@ -75,7 +75,8 @@ PTypeInfo MakeEnumTypeInfo(const char* Name, const char* Identifiers) {
   while (!S.empty()) {
     size_t Comma = S.find(',');
     std::string Ident = Trim(S.substr(0, Comma));
-    if (!IsValidIdent(Ident)) throw std::logic_error(std::string("bad enumeration identifier in ") + Name + ": " + Ident);
+    if (!IsValidIdent(Ident))
+      throw std::logic_error(std::string("bad enumeration identifier in ") + Name + ": " + Ident);
     I->Data.NameList.push_back(Ident);
     S = Comma == std::string_view::npos ? std::string_view() : S.substr(Comma + 1);
   }
@@ -303,7 +304,8 @@ void CheckRange(PPropInfo P, int64_t Value) {
     case tkSet: {
       int64_t Max = D.CompType->Data.MaxValue;
       uint64_t Allowed = Max >= 63 ? ~uint64_t(0) : ((uint64_t(1) << (Max + 1)) - 1);
-      if (Value < 0 || (static_cast<uint64_t>(Value) & ~Allowed) != 0) throw EPropertyConvertError(SInvalidPropertyValue);
+      if (Value < 0 || (static_cast<uint64_t>(Value) & ~Allowed) != 0)
+        throw EPropertyConvertError(SInvalidPropertyValue);
       return;
     }
     case tkInteger:
@@ -319,8 +321,7 @@ void CheckRange(PPropInfo P, int64_t Value) {
         throw EPropertyConvertError(Format("%s: %d is not between %d and %d", {P->Name, Value, Min, Max}));
       return;
     }
-    default:
-      return;
+    default: return;
   }
 }
 
@@ -384,7 +385,8 @@ int64_t StringToSet(PPropInfo PropInfo, std::string_view Value) {
     Skip(", ]");
     if (Name.empty()) continue;
     int E = GetEnumValue(Comp, Name);
-    if (E < Comp->Data.MinValue || E > Comp->Data.MaxValue) throw EPropertyConvertError(Format(SInvalidPropertyElement, {Name}));
+    if (E < Comp->Data.MinValue || E > Comp->Data.MaxValue)
+      throw EPropertyConvertError(Format(SInvalidPropertyElement, {Name}));
     R |= int64_t(1) << E;
   }
   return R;
@@ -467,8 +469,10 @@ void SetMethodProp(TObject* Instance, PPropInfo PropInfo, const TMethod& Value) 
 // By name: each raises EPropertyError for an unknown property.
 #define OMB_BY_NAME_GET(R, Fn) \
   R Fn(TObject* Instance, std::string_view PropName) { return Fn(Instance, FindPropInfo(Instance, PropName)); }
-#define OMB_BY_NAME_SET(T, Fn) \
-  void Fn(TObject* Instance, std::string_view PropName, T Value) { Fn(Instance, FindPropInfo(Instance, PropName), Value); }
+#define OMB_BY_NAME_SET(T, Fn)                                     \
+  void Fn(TObject* Instance, std::string_view PropName, T Value) { \
+    Fn(Instance, FindPropInfo(Instance, PropName), Value);         \
+  }
 OMB_BY_NAME_GET(int64_t, GetOrdProp)
 OMB_BY_NAME_SET(int64_t, SetOrdProp)
 OMB_BY_NAME_GET(std::string, GetEnumProp)
@@ -506,8 +510,7 @@ Variant GetPropValue(TObject* Instance, std::string_view PropName, bool PreferSt
       if (V >= INT32_MIN && V <= INT32_MAX) return static_cast<int>(V);
       return static_cast<long long>(V);
     }
-    case tkClass:
-      return static_cast<long long>(GetOrdProp(Instance, P));
+    case tkClass: return static_cast<long long>(GetOrdProp(Instance, P));
     case tkEnumeration:
       if (PreferStrings) return GetEnumProp(Instance, P);
       if (T->Data.BaseType == TypeInfo<bool>()) return GetOrdProp(Instance, P) != 0;
@@ -515,20 +518,14 @@ Variant GetPropValue(TObject* Instance, std::string_view PropName, bool PreferSt
     case tkSet:
       if (PreferStrings) return GetSetProp(Instance, P);
       return static_cast<int>(GetOrdProp(Instance, P));
-    case tkFloat:
-      return GetFloatProp(Instance, P);
-    case tkMethod:
-      return T->Name;
+    case tkFloat: return GetFloatProp(Instance, P);
+    case tkMethod: return T->Name;
     case tkString:
     case tkLString:
-    case tkWString:
-      return GetStrProp(Instance, P);
-    case tkVariant:
-      return GetVariantProp(Instance, P);
-    case tkInt64:
-      return static_cast<long long>(GetInt64Prop(Instance, P));
-    default:
-      throw EPropertyConvertError(Format(SInvalidPropertyType, {T->Name}));
+    case tkWString: return GetStrProp(Instance, P);
+    case tkVariant: return GetVariantProp(Instance, P);
+    case tkInt64: return static_cast<long long>(GetInt64Prop(Instance, P));
+    default: throw EPropertyConvertError(Format(SInvalidPropertyType, {T->Name}));
   }
 }
 
@@ -545,13 +542,9 @@ void SetPropValue(TObject* Instance, std::string_view PropName, const Variant& V
   PPropInfo P = FindPropInfo(Instance, PropName);
   PTypeInfo T = P->PropType();
   switch (T->Kind) {
-    case tkInteger:
-      SetOrdProp(Instance, P, Value.AsInt64());
-      break;
+    case tkInteger: SetOrdProp(Instance, P, Value.AsInt64()); break;
     case tkChar:
-    case tkWChar:
-      SetOrdProp(Instance, P, CharValue(P, Value));
-      break;
+    case tkWChar: SetOrdProp(Instance, P, CharValue(P, Value)); break;
     case tkEnumeration:
       if (Value.IsString())
         SetEnumProp(Instance, P, Value.AsString());
@@ -566,20 +559,12 @@ void SetPropValue(TObject* Instance, std::string_view PropName, const Variant& V
       else
         SetSetProp(Instance, P, VarToStr(Value));
       break;
-    case tkFloat:
-      SetFloatProp(Instance, P, Value.AsDouble());
-      break;
+    case tkFloat: SetFloatProp(Instance, P, Value.AsDouble()); break;
     case tkString:
     case tkLString:
-    case tkWString:
-      SetStrProp(Instance, P, VarToStr(Value));
-      break;
-    case tkVariant:
-      SetVariantProp(Instance, P, Value);
-      break;
-    case tkInt64:
-      SetInt64Prop(Instance, P, Value.AsInt64());
-      break;
+    case tkWString: SetStrProp(Instance, P, VarToStr(Value)); break;
+    case tkVariant: SetVariantProp(Instance, P, Value); break;
+    case tkInt64: SetInt64Prop(Instance, P, Value.AsInt64()); break;
     case tkClass: {
       // An object is passed as its address, as GetPropValue gives it.
       // Only a live object is taken: an address is never dereferenced blindly.
@@ -589,7 +574,6 @@ void SetPropValue(TObject* Instance, std::string_view PropName, const Variant& V
       SetObjectProp(Instance, P, O);
       break;
     }
-    default:
-      throw EPropertyConvertError(Format(SInvalidPropertyType, {T->Name}));
+    default: throw EPropertyConvertError(Format(SInvalidPropertyType, {T->Name}));
   }
 }

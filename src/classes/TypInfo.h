@@ -38,8 +38,24 @@
 // The platform's ordinals, in the platform's order: a kind mask such as 1278
 // (bits 1 to 7 and 10) means the same here.
 enum TTypeKind : uint8_t {
-  tkUnknown, tkInteger, tkChar, tkEnumeration, tkFloat, tkString, tkSet, tkClass, tkMethod,
-  tkWChar, tkLString, tkWString, tkVariant, tkArray, tkRecord, tkInterface, tkInt64, tkDynArray
+  tkUnknown,
+  tkInteger,
+  tkChar,
+  tkEnumeration,
+  tkFloat,
+  tkString,
+  tkSet,
+  tkClass,
+  tkMethod,
+  tkWChar,
+  tkLString,
+  tkWString,
+  tkVariant,
+  tkArray,
+  tkRecord,
+  tkInterface,
+  tkInt64,
+  tkDynArray
 };
 using TTypeKinds = TSet<TTypeKind>;
 inline constexpr TTypeKinds tkAny = TTypeKinds::FromBits((1u << (tkDynArray + 1)) - 1);
@@ -152,27 +168,27 @@ PTypeInfo MakeIntegerTypeInfo(const char* Name, PTypeInfo Base);
 PTypeInfo MakeMethodTypeInfo(const char* Name);
 PTypeInfo MakeClassTypeInfo(TClass Class);
 
-#define OMB_TYPEINFO_OF(TName, Make)                  \
-  template <>                                         \
-  struct TTypeInfoOf<TName> {                         \
-    static PTypeInfo Get() {                          \
-      static const PTypeInfo Info = Make;             \
-      return Info;                                    \
-    }                                                 \
+#define OMB_TYPEINFO_OF(TName, Make)      \
+  template <>                             \
+  struct TTypeInfoOf<TName> {             \
+    static PTypeInfo Get() {              \
+      static const PTypeInfo Info = Make; \
+      return Info;                        \
+    }                                     \
   };
 
 // An enumeration whose identifiers are also its run-time names:
 //   OMB_ENUM(TAlign, alNone, alTop, alBottom, alLeft, alRight, alClient)
-#define OMB_ENUM(TName, ...)                 \
-  enum TName : uint8_t { __VA_ARGS__ };      \
+#define OMB_ENUM(TName, ...)            \
+  enum TName : uint8_t { __VA_ARGS__ }; \
   OMB_TYPEINFO_OF(TName, MakeEnumTypeInfo(#TName, #__VA_ARGS__))
 // The same, scoped, for identifiers that would clash (A4, Default, Custom).
-#define OMB_SCOPED_ENUM(TName, ...)          \
+#define OMB_SCOPED_ENUM(TName, ...)           \
   enum class TName : uint8_t { __VA_ARGS__ }; \
   OMB_TYPEINFO_OF(TName, MakeEnumTypeInfo(#TName, #__VA_ARGS__))
 // A set of an enumeration: OMB_SET(TFontStyles, TFontStyle).
-#define OMB_SET(TName, TEnum)   \
-  using TName = TSet<TEnum>;    \
+#define OMB_SET(TName, TEnum) \
+  using TName = TSet<TEnum>;  \
   OMB_TYPEINFO_OF(TSet<TEnum>, MakeSetTypeInfo(#TName, TypeInfo<TEnum>()))
 // A named integer type with its own type name: OMB_INTEGER_TYPE(TColor, int).
 // Values convert explicitly: TColor(0x0000FF).
@@ -185,10 +201,10 @@ PTypeInfo MakeClassTypeInfo(TClass Class);
   enum TName : uint8_t {};                           \
   OMB_TYPEINFO_OF(TName, MakeEnumSubrangeTypeInfo(#TName, TypeInfo<TBase>(), First, Last))
 // An event type: OMB_EVENT(TNotifyEvent, TObject*).
-#define OMB_EVENT(TName, ...)                         \
-  struct TName : TEvent<__VA_ARGS__> {                \
-    using TEvent::TEvent;                             \
-  };                                                  \
+#define OMB_EVENT(TName, ...)          \
+  struct TName : TEvent<__VA_ARGS__> { \
+    using TEvent::TEvent;              \
+  };                                   \
   OMB_TYPEINFO_OF(TName, MakeMethodTypeInfo(#TName))
 
 OMB_EVENT(TNotifyEvent, TObject*)
@@ -198,8 +214,10 @@ OMB_EVENT(TNotifyEvent, TObject*)
 // ---------------------------------------------------------------------------
 namespace PropValueDetail {
 
-template <class T> struct IsSet : std::false_type {};
-template <class E> struct IsSet<TSet<E>> : std::true_type {};
+template <class T>
+struct IsSet : std::false_type {};
+template <class E>
+struct IsSet<TSet<E>> : std::true_type {};
 
 template <class T>
 concept EventType = requires(const T& E) {
@@ -214,36 +232,56 @@ concept OrdinalType = (std::is_integral_v<T> && !Int64Type<T>) || std::is_enum_v
 
 template <class T>
 TPropValue ToValue(const T& V) {
-  if constexpr (IsSet<T>::value) return int64_t(V.Bits());
-  else if constexpr (std::is_same_v<T, bool>) return int64_t(V ? 1 : 0);
-  else if constexpr (std::is_same_v<T, char>) return int64_t(static_cast<unsigned char>(V));
-  else if constexpr (std::is_enum_v<T>) return int64_t(static_cast<std::underlying_type_t<T>>(V));
-  else if constexpr (std::is_integral_v<T>) return int64_t(V);
-  else if constexpr (std::is_floating_point_v<T>) return double(V);
-  else if constexpr (std::is_same_v<T, std::string>) return V;
-  else if constexpr (ObjectPointer<T>) return static_cast<TObject*>(const_cast<std::remove_cv_t<std::remove_pointer_t<T>>*>(V));
-  else if constexpr (EventType<T>) return V.Method();
-  else if constexpr (std::is_same_v<T, Variant>) return V;
-  else static_assert(sizeof(T) == 0, "unsupported property type");
+  if constexpr (IsSet<T>::value)
+    return int64_t(V.Bits());
+  else if constexpr (std::is_same_v<T, bool>)
+    return int64_t(V ? 1 : 0);
+  else if constexpr (std::is_same_v<T, char>)
+    return int64_t(static_cast<unsigned char>(V));
+  else if constexpr (std::is_enum_v<T>)
+    return int64_t(static_cast<std::underlying_type_t<T>>(V));
+  else if constexpr (std::is_integral_v<T>)
+    return int64_t(V);
+  else if constexpr (std::is_floating_point_v<T>)
+    return double(V);
+  else if constexpr (std::is_same_v<T, std::string>)
+    return V;
+  else if constexpr (ObjectPointer<T>)
+    return static_cast<TObject*>(const_cast<std::remove_cv_t<std::remove_pointer_t<T>>*>(V));
+  else if constexpr (EventType<T>)
+    return V.Method();
+  else if constexpr (std::is_same_v<T, Variant>)
+    return V;
+  else
+    static_assert(sizeof(T) == 0, "unsupported property type");
 }
 
 template <class T>
 T FromValue(const TPropValue& V) {
-  if constexpr (IsSet<T>::value) return T::FromBits(static_cast<uint32_t>(std::get<int64_t>(V)));
-  else if constexpr (std::is_same_v<T, bool>) return std::get<int64_t>(V) != 0;
-  else if constexpr (std::is_enum_v<T>) return static_cast<T>(static_cast<std::underlying_type_t<T>>(std::get<int64_t>(V)));
-  else if constexpr (std::is_integral_v<T>) return static_cast<T>(std::get<int64_t>(V));
-  else if constexpr (std::is_floating_point_v<T>) return static_cast<T>(std::get<double>(V));
-  else if constexpr (std::is_same_v<T, std::string>) return std::get<std::string>(V);
-  else if constexpr (ObjectPointer<T>) return dynamic_cast<T>(std::get<TObject*>(V));
+  if constexpr (IsSet<T>::value)
+    return T::FromBits(static_cast<uint32_t>(std::get<int64_t>(V)));
+  else if constexpr (std::is_same_v<T, bool>)
+    return std::get<int64_t>(V) != 0;
+  else if constexpr (std::is_enum_v<T>)
+    return static_cast<T>(static_cast<std::underlying_type_t<T>>(std::get<int64_t>(V)));
+  else if constexpr (std::is_integral_v<T>)
+    return static_cast<T>(std::get<int64_t>(V));
+  else if constexpr (std::is_floating_point_v<T>)
+    return static_cast<T>(std::get<double>(V));
+  else if constexpr (std::is_same_v<T, std::string>)
+    return std::get<std::string>(V);
+  else if constexpr (ObjectPointer<T>)
+    return dynamic_cast<T>(std::get<TObject*>(V));
   else if constexpr (EventType<T>) {
     const TMethod& M = std::get<TMethod>(V);
     if (!T::Accepts(M)) throw EPropertyConvertError("Invalid property value");
     T E;
     E.SetMethod(M);
     return E;
-  } else if constexpr (std::is_same_v<T, Variant>) return std::get<Variant>(V);
-  else static_assert(sizeof(T) == 0, "unsupported property type");
+  } else if constexpr (std::is_same_v<T, Variant>)
+    return std::get<Variant>(V);
+  else
+    static_assert(sizeof(T) == 0, "unsupported property type");
 }
 
 template <class T>
@@ -389,30 +427,33 @@ private:
   // or field.
   template <class B, class R>
   static auto Reader(R (B::*M)() const) {
-    return [M](TObject* O) -> TPropValue { return PropValueDetail::ToValue<std::remove_cvref_t<R>>((static_cast<T*>(O)->*M)()); };
+    return [M](TObject* O) -> TPropValue {
+      return PropValueDetail::ToValue<std::remove_cvref_t<R>>((static_cast<T*>(O)->*M)());
+    };
   }
   template <class B, class R>
   static auto Reader(R (B::*M)()) {
-    return [M](TObject* O) -> TPropValue { return PropValueDetail::ToValue<std::remove_cvref_t<R>>((static_cast<T*>(O)->*M)()); };
+    return [M](TObject* O) -> TPropValue {
+      return PropValueDetail::ToValue<std::remove_cvref_t<R>>((static_cast<T*>(O)->*M)());
+    };
   }
   template <class B, class V>
-    requires(!std::is_function_v<V>)
-  static auto Reader(V B::*F) {
+  requires(!std::is_function_v<V>) static auto Reader(V B::*F) {
     return [F](TObject* O) -> TPropValue { return PropValueDetail::ToValue<V>(static_cast<T*>(O)->*F); };
   }
-  template <class B, class R> static R ValueOf(R (B::*)() const);
-  template <class B, class R> static R ValueOf(R (B::*)());
+  template <class B, class R>
+  static R ValueOf(R (B::*)() const);
+  template <class B, class R>
+  static R ValueOf(R (B::*)());
   template <class B, class V>
-    requires(!std::is_function_v<V>)
-  static V ValueOf(V B::*);
+  requires(!std::is_function_v<V>) static V ValueOf(V B::*);
 
   template <class V, class B, class P>
   static auto Writer(void (B::*M)(P)) {
     return [M](TObject* O, const TPropValue& X) { (static_cast<T*>(O)->*M)(PropValueDetail::FromValue<V>(X)); };
   }
   template <class V, class B, class F>
-    requires(!std::is_function_v<F>)
-  static auto Writer(F B::*Field) {
+  requires(!std::is_function_v<F>) static auto Writer(F B::*Field) {
     return [Field](TObject* O, const TPropValue& X) { static_cast<T*>(O)->*Field = PropValueDetail::FromValue<F>(X); };
   }
 
@@ -433,12 +474,12 @@ private:
 //   OMB_FIELD(int, Copies, 1)     int Copies() const; void SetCopies(int);
 // OMB_FIELD_CHANGED runs a statement after the value changed (a repaint).
 // Both leave the class body in private access.
-#define OMB_FIELD(Type, Name, Init)                        \
-public:                                                    \
-  Type Name() const { return F##Name; }                    \
+#define OMB_FIELD(Type, Name, Init)                          \
+public:                                                      \
+  Type Name() const { return F##Name; }                      \
   void Set##Name(Type Value) { F##Name = std::move(Value); } \
-                                                           \
-private:                                                   \
+                                                             \
+private:                                                     \
   Type F##Name = Init;
 #define OMB_FIELD_CHANGED(Type, Name, Init, OnChange) \
 public:                                               \
@@ -454,11 +495,11 @@ private:                                              \
 
 // Defines StaticClass of TName and opens the body of its declaration:
 //   OMB_IMPLEMENT_CLASS(TFoo) { C.Prop(...); }
-#define OMB_IMPLEMENT_CLASS(TName)                                                   \
-  TClass TName::StaticClass() {                                                      \
+#define OMB_IMPLEMENT_CLASS(TName)                                                         \
+  TClass TName::StaticClass() {                                                            \
     static const TClass Class = TClassBuilder<TName>::Build(#TName, &TName::DeclareClass); \
-    return Class;                                                                    \
-  }                                                                                  \
+    return Class;                                                                          \
+  }                                                                                        \
   void TName::DeclareClass([[maybe_unused]] TClassBuilder<TName>& C)
 
 // ---------------------------------------------------------------------------

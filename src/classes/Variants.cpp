@@ -19,10 +19,8 @@ bool Variant::IsOrdinal() const {
     case varByte:
     case varWord:
     case varLongWord:
-    case varInt64:
-      return true;
-    default:
-      return false;
+    case varInt64: return true;
+    default: return false;
   }
 }
 

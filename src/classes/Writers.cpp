@@ -142,27 +142,13 @@ void TWriter::WriteBinary(std::string_view Bytes) {
 
 void TWriter::WriteVariant(const Variant& Value) {
   switch (Value.VarType()) {
-    case varEmpty:
-      WriteValue(vaNil);
-      break;
-    case varNull:
-      WriteValue(vaNull);
-      break;
-    case varBoolean:
-      WriteBoolean(Value.AsBoolean());
-      break;
-    case varString:
-      WriteString(Value.AsString());
-      break;
-    case varSingle:
-      WriteSingle(static_cast<float>(Value.AsDouble()));
-      break;
-    case varCurrency:
-      WriteCurrency(Value.AsDouble());
-      break;
-    case varDate:
-      WriteDate(Value.AsDouble());
-      break;
+    case varEmpty: WriteValue(vaNil); break;
+    case varNull: WriteValue(vaNull); break;
+    case varBoolean: WriteBoolean(Value.AsBoolean()); break;
+    case varString: WriteString(Value.AsString()); break;
+    case varSingle: WriteSingle(static_cast<float>(Value.AsDouble())); break;
+    case varCurrency: WriteCurrency(Value.AsDouble()); break;
+    case varDate: WriteDate(Value.AsDouble()); break;
     default:
       if (Value.IsOrdinal())
         WriteInteger(Value.AsInt64());
@@ -335,8 +321,7 @@ void TWriter::WriteProperty(TPersistent* Instance, PPropInfo P) {
       }
       return;
     }
-    default:
-      return;
+    default: return;
   }
 }
 

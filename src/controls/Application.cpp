@@ -262,7 +262,8 @@ void TApplication::Run() {
   if (!qApp) return;
   FTerminated = false;
   if (FMainForm) FMainForm->Show();
-  while (!FTerminated && FMainForm && FMainForm->Visible()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  while (!FTerminated && FMainForm && FMainForm->Visible())
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 void TApplication::Terminate() { FTerminated = true; }

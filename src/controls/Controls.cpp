@@ -22,13 +22,27 @@
 namespace {
 
 const TIdentMapEntry CursorMap[] = {
-    {crDefault, "crDefault"},   {crArrow, "crArrow"},       {crCross, "crCross"},
-    {crIBeam, "crIBeam"},       {crSizeNESW, "crSizeNESW"}, {crSizeNS, "crSizeNS"},
-    {crSizeNWSE, "crSizeNWSE"}, {crSizeWE, "crSizeWE"},     {crUpArrow, "crUpArrow"},
-    {crHourGlass, "crHourGlass"}, {crDrag, "crDrag"},       {crNoDrop, "crNoDrop"},
-    {crHSplit, "crHSplit"},     {crVSplit, "crVSplit"},     {crMultiDrag, "crMultiDrag"},
-    {crSQLWait, "crSQLWait"},   {crNo, "crNo"},             {crAppStart, "crAppStart"},
-    {crHelp, "crHelp"},         {crHandPoint, "crHandPoint"}, {crSizeAll, "crSizeAll"},
+    {crDefault, "crDefault"},
+    {crArrow, "crArrow"},
+    {crCross, "crCross"},
+    {crIBeam, "crIBeam"},
+    {crSizeNESW, "crSizeNESW"},
+    {crSizeNS, "crSizeNS"},
+    {crSizeNWSE, "crSizeNWSE"},
+    {crSizeWE, "crSizeWE"},
+    {crUpArrow, "crUpArrow"},
+    {crHourGlass, "crHourGlass"},
+    {crDrag, "crDrag"},
+    {crNoDrop, "crNoDrop"},
+    {crHSplit, "crHSplit"},
+    {crVSplit, "crVSplit"},
+    {crMultiDrag, "crMultiDrag"},
+    {crSQLWait, "crSQLWait"},
+    {crNo, "crNo"},
+    {crAppStart, "crAppStart"},
+    {crHelp, "crHelp"},
+    {crHandPoint, "crHandPoint"},
+    {crSizeAll, "crSizeAll"},
     {crNone, "crNone"},
 };
 
@@ -539,7 +553,9 @@ void TControl::DefaultHandler(TMessage&) {}
 
 void TControl::Click() { FOnClick(this); }
 void TControl::DblClick() { FOnDblClick(this); }
-void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) { FOnMouseDown(this, Button, Shift, X, Y); }
+void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  FOnMouseDown(this, Button, Shift, X, Y);
+}
 void TControl::MouseMove(TShiftState Shift, int X, int Y) { FOnMouseMove(this, Shift, X, Y); }
 void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) { FOnMouseUp(this, Button, Shift, X, Y); }
 void TControl::Resize() { FOnResize(this); }
@@ -569,10 +585,8 @@ bool TControl::WidgetEvent(QObject* Target, QEvent* Event) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-      return HandleMouse(Target, Event);
-    default:
-      return false;
+    case QEvent::MouseMove: return HandleMouse(Target, Event);
+    default: return false;
   }
 }
 
@@ -589,9 +603,7 @@ bool TControl::HandleMouse(QObject* Target, QEvent* Event) {
   int X = Pos.x(), Y = Pos.y();
   TMouseButton Button;
   switch (E->type()) {
-    case QEvent::MouseMove:
-      MouseMove(Shift, X, Y);
-      break;
+    case QEvent::MouseMove: MouseMove(Shift, X, Y); break;
     case QEvent::MouseButtonPress:
       if (!ToMouseButton(E->button(), Button)) break;
       if (Button == mbLeft && FControlStyle.Contains(csClickEvents)) FClicking = true;
@@ -617,8 +629,7 @@ bool TControl::HandleMouse(QObject* Target, QEvent* Event) {
       if (!ComponentState().Contains(csDestroying)) MouseUp(Button, Shift, X, Y);
       break;
     }
-    default:
-      break;
+    default: break;
   }
   return false;
 }
@@ -805,14 +816,18 @@ void TWinControl::AlignControls(TRect& R) {
       TAnchors A = C->Anchors();
       int L = C->Left(), T = C->Top(), W = C->Width(), H = C->Height();
       if (A.Contains(akRight)) {
-        if (A.Contains(akLeft)) W += DW;
-        else L += DW;
+        if (A.Contains(akLeft))
+          W += DW;
+        else
+          L += DW;
       } else if (!A.Contains(akLeft)) {
         L += DW / 2;
       }
       if (A.Contains(akBottom)) {
-        if (A.Contains(akTop)) H += DH;
-        else T += DH;
+        if (A.Contains(akTop))
+          H += DH;
+        else
+          T += DH;
       } else if (!A.Contains(akTop)) {
         T += DH / 2;
       }
@@ -875,8 +890,7 @@ void TWinControl::DoExit() { FOnExit(this); }
 bool TWinControl::WidgetEvent(QObject* Target, QEvent* Event) {
   switch (Event->type()) {
     case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-      return HandleKey(Target, Event);
+    case QEvent::KeyRelease: return HandleKey(Target, Event);
     case QEvent::FocusIn:
       if (Target == Widget() && static_cast<QFocusEvent*>(Event)->reason() != Qt::ActiveWindowFocusReason) DoEnter();
       return false;
@@ -887,15 +901,15 @@ bool TWinControl::WidgetEvent(QObject* Target, QEvent* Event) {
     }
     case QEvent::Resize:
       if (Target == Widget()) {
-        if (FLastClientWidth >= 0) Realign();
+        if (FLastClientWidth >= 0)
+          Realign();
         else {
           FLastClientWidth = ClientWidth();
           FLastClientHeight = ClientHeight();
         }
       }
       return false;
-    default:
-      return TControl::WidgetEvent(Target, Event);
+    default: return TControl::WidgetEvent(Target, Event);
   }
 }
 

@@ -121,8 +121,8 @@ bool RegisterMessageMethod(UINT Msg, void (T::*Method)(TMessage&)) {
 //   OMB_MESSAGE(TInspector, WM_COMPONENT_SELECTED, WMComponentSelected)
 // Dispatch finds the handler of the most derived class that has one; a
 // handler passes a message on with inherited::Dispatch(Message).
-#define OMB_MESSAGE(TName, Msg, Method)                                        \
-  static inline const bool OMB_MESSAGE_CAT(FMessageEntry_, __LINE__) =         \
+#define OMB_MESSAGE(TName, Msg, Method)                                \
+  static inline const bool OMB_MESSAGE_CAT(FMessageEntry_, __LINE__) = \
       ::RegisterMessageMethod<TName>(Msg, &TName::Method);
 
 // ---------------------------------------------------------------------------

@@ -22,7 +22,8 @@ public:
 // control's Paint with the canvas on a painter.
 class TControlWidget : public QWidget {
 public:
-  explicit TControlWidget(TControl* AControl, Qt::WindowFlags Flags = {}) : QWidget(nullptr, Flags), FControl(AControl) {}
+  explicit TControlWidget(TControl* AControl, Qt::WindowFlags Flags = {})
+      : QWidget(nullptr, Flags), FControl(AControl) {}
   void Detach() { FControl = nullptr; }
 
 protected:

@@ -261,9 +261,7 @@ void TCustomForm::WindowResized() {
 bool TCustomForm::WidgetEvent(QObject* Target, QEvent* Event) {
   if (Target == Widget()) {
     switch (Event->type()) {
-      case QEvent::Resize:
-        WindowResized();
-        return false;
+      case QEvent::Resize: WindowResized(); return false;
       case QEvent::Move:
         if (!FReverting && Widget()->isVisible()) {
           QPoint P = Widget()->pos();
@@ -274,14 +272,9 @@ bool TCustomForm::WidgetEvent(QObject* Target, QEvent* Event) {
         Event->ignore();
         Close();
         return true;
-      case QEvent::WindowActivate:
-        FOnActivate(this);
-        return false;
-      case QEvent::WindowDeactivate:
-        FOnDeactivate(this);
-        return false;
-      default:
-        break;
+      case QEvent::WindowActivate: FOnActivate(this); return false;
+      case QEvent::WindowDeactivate: FOnDeactivate(this); return false;
+      default: break;
     }
   }
   return TWinControl::WidgetEvent(Target, Event);
@@ -384,8 +377,7 @@ void TCustomForm::PlaceOnFirstShow() {
     case poOwnerFormCenter:
       TControl::SetBounds(A.x() + (A.width() - Width()) / 2, A.y() + (A.height() - Height()) / 2, Width(), Height());
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -94,37 +94,37 @@ const bool GraphicsConstsRegistered = [] {
 
 // The classic desktop scheme, for system colours when no application (and
 // so no palette) exists.
-const int DefaultSystemColors[] = {
-    0xC8C8C8, 0x000000, 0x6A240A, 0x808080, 0xC0C0C0, 0xFFFFFF, 0x000000, 0x000000, 0x000000,
-    0xFFFFFF, 0xC0C0C0, 0xC0C0C0, 0x808080, 0x6A240A, 0xFFFFFF, 0xC0C0C0, 0x808080, 0x808080,
-    0x000000, 0xC0C0C0, 0xFFFFFF, 0x000000, 0xC0C0C0, 0x000000, 0xE1FFFF};
+const int DefaultSystemColors[] = {0xC8C8C8, 0x000000, 0x6A240A, 0x808080, 0xC0C0C0, 0xFFFFFF, 0x000000,
+                                   0x000000, 0x000000, 0xFFFFFF, 0xC0C0C0, 0xC0C0C0, 0x808080, 0x6A240A,
+                                   0xFFFFFF, 0xC0C0C0, 0x808080, 0x808080, 0x000000, 0xC0C0C0, 0xFFFFFF,
+                                   0x000000, 0xC0C0C0, 0x000000, 0xE1FFFF};
 
 QPalette::ColorRole SystemRole(int Index, QPalette::ColorGroup& Group) {
   Group = QPalette::Active;
   switch (Index) {
-    case 0: return QPalette::Button;             // scroll bar
-    case 1: return QPalette::Dark;               // desktop
-    case 2: return QPalette::Highlight;          // active caption
+    case 0: return QPalette::Button;     // scroll bar
+    case 1: return QPalette::Dark;       // desktop
+    case 2: return QPalette::Highlight;  // active caption
     case 3: Group = QPalette::Inactive; return QPalette::Highlight;
-    case 4: return QPalette::Window;             // menu
-    case 5: return QPalette::Base;               // window
-    case 6: return QPalette::Shadow;             // window frame
-    case 7: return QPalette::WindowText;         // menu text
-    case 8: return QPalette::Text;               // window text
-    case 9: return QPalette::HighlightedText;    // caption text
-    case 10: return QPalette::Window;            // active border
-    case 11: return QPalette::Window;            // inactive border
-    case 12: return QPalette::Dark;              // application work space
+    case 4: return QPalette::Window;           // menu
+    case 5: return QPalette::Base;             // window
+    case 6: return QPalette::Shadow;           // window frame
+    case 7: return QPalette::WindowText;       // menu text
+    case 8: return QPalette::Text;             // window text
+    case 9: return QPalette::HighlightedText;  // caption text
+    case 10: return QPalette::Window;          // active border
+    case 11: return QPalette::Window;          // inactive border
+    case 12: return QPalette::Dark;            // application work space
     case 13: return QPalette::Highlight;
     case 14: return QPalette::HighlightedText;
-    case 15: return QPalette::Button;            // button face
-    case 16: return QPalette::Dark;              // button shadow
+    case 15: return QPalette::Button;  // button face
+    case 16: return QPalette::Dark;    // button shadow
     case 17: Group = QPalette::Disabled; return QPalette::Text;
     case 18: return QPalette::ButtonText;
     case 19: Group = QPalette::Inactive; return QPalette::HighlightedText;
-    case 20: return QPalette::Light;             // button highlight
-    case 21: return QPalette::Shadow;            // 3D dark shadow
-    case 22: return QPalette::Midlight;          // 3D light
+    case 20: return QPalette::Light;     // button highlight
+    case 21: return QPalette::Shadow;    // 3D dark shadow
+    case 22: return QPalette::Midlight;  // 3D light
     case 23: return QPalette::ToolTipText;
     case 24: return QPalette::ToolTipBase;
     default: return QPalette::NoRole;
@@ -134,7 +134,9 @@ QPalette::ColorRole SystemRole(int Index, QPalette::ColorGroup& Group) {
 }  // namespace
 
 bool ColorToIdent(int32_t Color, std::string& Ident) { return IntToIdent(Color, Ident, ColorMap, std::size(ColorMap)); }
-bool IdentToColor(std::string_view Ident, int32_t& Color) { return IdentToInt(Ident, Color, ColorMap, std::size(ColorMap)); }
+bool IdentToColor(std::string_view Ident, int32_t& Color) {
+  return IdentToInt(Ident, Color, ColorMap, std::size(ColorMap));
+}
 bool CharsetToIdent(int32_t Charset, std::string& Ident) {
   return IntToIdent(Charset, Ident, CharsetMap, std::size(CharsetMap));
 }
@@ -249,8 +251,12 @@ static QString ScreenFamily(const std::string& Name) {
   static const struct {
     const char* Name;
     const char* Like;
-  } Substitutes[] = {{"MS Sans Serif", "Arial"}, {"Microsoft Sans Serif", "Arial"}, {"MS Serif", "Times New Roman"},
-                     {"Small Fonts", "Arial"},   {"System", "Arial"},                 {"Tahoma", "Arial"},
+  } Substitutes[] = {{"MS Sans Serif", "Arial"},
+                     {"Microsoft Sans Serif", "Arial"},
+                     {"MS Serif", "Times New Roman"},
+                     {"Small Fonts", "Arial"},
+                     {"System", "Arial"},
+                     {"Tahoma", "Arial"},
                      {"Courier", "Courier New"}};
   QString Family = QString::fromStdString(Name);
   for (const auto& S : Substitutes)

@@ -30,9 +30,9 @@ int TImageList::AddImage(const QImage& Image) {
   int Parts = std::max(1, Image.width() / FWidth);
   for (int I = 0; I < Parts; ++I) {
     QImage Part = Image.width() >= FWidth * Parts ? Image.copy(I * FWidth, 0, FWidth, Image.height()) : Image;
-    FImages.push_back(std::make_unique<QImage>(
-        Part.scaled(FWidth, FHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-            .convertToFormat(QImage::Format_ARGB32_Premultiplied)));
+    FImages.push_back(
+        std::make_unique<QImage>(Part.scaled(FWidth, FHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                     .convertToFormat(QImage::Format_ARGB32_Premultiplied)));
   }
   return First;
 }

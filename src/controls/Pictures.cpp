@@ -56,10 +56,10 @@ void TGraphic::SetTransparent(bool Value) {
 }
 
 void TGraphic::SetImage(const QImage& Value) {
-  *FImage = Value.format() == QImage::Format_ARGB32_Premultiplied || Value.format() == QImage::Format_RGB32
-                ? Value
-                : Value.convertToFormat(Value.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                                : QImage::Format_RGB32);
+  *FImage =
+      Value.format() == QImage::Format_ARGB32_Premultiplied || Value.format() == QImage::Format_RGB32
+          ? Value
+          : Value.convertToFormat(Value.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
   Touch();
 }
 

@@ -235,9 +235,7 @@ public:
 
 private:
   std::vector<std::string> Lines() const { return SplitLines(FEdit->toPlainText()); }
-  void Store(const std::vector<std::string>& L) {
-    FEdit->setPlainText(JoinLines(L));
-  }
+  void Store(const std::vector<std::string>& L) { FEdit->setPlainText(JoinLines(L)); }
   QPlainTextEdit* FEdit;
 };
 

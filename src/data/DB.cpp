@@ -23,9 +23,7 @@ TDateTime FromParts(const QDate& D, const QTime& T) {
   return Days < 0 ? Days - Frac : Days + Frac;
 }
 
-bool IsTextData(const QVariant& V) {
-  return V.typeId() == QMetaType::QString || V.typeId() == QMetaType::QByteArray;
-}
+bool IsTextData(const QVariant& V) { return V.typeId() == QMetaType::QString || V.typeId() == QMetaType::QByteArray; }
 
 std::string Bytes(const QVariant& V) {
   if (V.typeId() == QMetaType::QByteArray) {
@@ -47,21 +45,14 @@ std::string AnyText(const QVariant& V) {
   if (IsNullData(V)) return {};
   switch (V.typeId()) {
     case QMetaType::QString:
-    case QMetaType::QByteArray:
-      return Bytes(V);
+    case QMetaType::QByteArray: return Bytes(V);
     case QMetaType::Double:
-    case QMetaType::Float:
-      return FloatToStr(V.toDouble());
-    case QMetaType::Bool:
-      return V.toBool() ? "True" : "False";
-    case QMetaType::QDate:
-      return IsoText(V.toDateTime(), ftDate);
-    case QMetaType::QTime:
-      return IsoText(QDateTime(Epoch, V.toTime()), ftTime);
-    case QMetaType::QDateTime:
-      return IsoText(V.toDateTime(), ftDateTime);
-    default:
-      return V.toString().toStdString();
+    case QMetaType::Float: return FloatToStr(V.toDouble());
+    case QMetaType::Bool: return V.toBool() ? "True" : "False";
+    case QMetaType::QDate: return IsoText(V.toDateTime(), ftDate);
+    case QMetaType::QTime: return IsoText(QDateTime(Epoch, V.toTime()), ftTime);
+    case QMetaType::QDateTime: return IsoText(V.toDateTime(), ftDateTime);
+    default: return V.toString().toStdString();
   }
 }
 
@@ -75,8 +66,7 @@ int64_t DataInt64(const QVariant& V) {
       return static_cast<int64_t>(D);
     }
     case QMetaType::QString:
-    case QMetaType::QByteArray:
-      return StrToInt64(Trim(Bytes(V)));
+    case QMetaType::QByteArray: return StrToInt64(Trim(Bytes(V)));
     default: {
       bool Ok = false;
       qlonglong I = V.toLongLong(&Ok);
@@ -108,17 +98,14 @@ TDateTime TextDateTime(const std::string& S) {
 
 TDateTime DataDateTime(const QVariant& V) {
   switch (V.typeId()) {
-    case QMetaType::QDate:
-      return FromParts(V.toDate(), QTime(0, 0));
-    case QMetaType::QTime:
-      return FromParts(QDate(), V.toTime());
+    case QMetaType::QDate: return FromParts(V.toDate(), QTime(0, 0));
+    case QMetaType::QTime: return FromParts(QDate(), V.toTime());
     case QMetaType::QDateTime: {
       QDateTime DT = V.toDateTime();
       return FromParts(DT.date(), DT.time());
     }
     case QMetaType::QString:
-    case QMetaType::QByteArray:
-      return TextDateTime(Bytes(V));
+    case QMetaType::QByteArray: return TextDateTime(Bytes(V));
     default: {
       // SQLite's numeric dates are Julian day numbers.
       bool Ok = false;
@@ -133,8 +120,14 @@ bool TextBoolean(const std::string& S) {
   std::string T = Trim(S);
   if (T.empty()) return false;
   switch (T[0]) {
-    case 'T': case 't': case 'Y': case 'y': return true;
-    case 'F': case 'f': case 'N': case 'n': return false;
+    case 'T':
+    case 't':
+    case 'Y':
+    case 'y': return true;
+    case 'F':
+    case 'f':
+    case 'N':
+    case 'n': return false;
   }
   bool B;
   if (TryStrToBool(T, B)) return B;
@@ -183,9 +176,7 @@ void TField::SetDataSet(TDataSet* Value) {
   if (FDataSet) FDataSet->Fields()->Add(this);
 }
 
-const QVariant& TField::Data() const {
-  return FDataSet && FFieldNo > 0 ? FDataSet->FieldData(FFieldNo) : NullData;
-}
+const QVariant& TField::Data() const { return FDataSet && FFieldNo > 0 ? FDataSet->FieldData(FFieldNo) : NullData; }
 
 bool TField::IsNull() const { return IsNullData(Data()); }
 

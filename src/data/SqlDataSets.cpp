@@ -63,13 +63,20 @@ TConnectParams ParseDatabaseName(const std::string& S) {
     size_t Eq = Pair.find('=');
     std::string Key = Trim(Pair.substr(0, Eq));
     QString Value = Eq == std::string::npos ? QString() : Q(Trim(Pair.substr(Eq + 1)));
-    if (SameText(Key, "Database")) P.Database = Value;
-    else if (SameText(Key, "Host")) P.Host = Value;
-    else if (SameText(Key, "User")) P.User = Value;
-    else if (SameText(Key, "Password")) P.Password = Value;
-    else if (SameText(Key, "Options")) P.Options = Value;
-    else if (SameText(Key, "Port")) P.Port = StrToInt(Value.toStdString());
-    else throw EDatabaseError("Unknown connection setting '" + Key + "' in '" + S + "'");
+    if (SameText(Key, "Database"))
+      P.Database = Value;
+    else if (SameText(Key, "Host"))
+      P.Host = Value;
+    else if (SameText(Key, "User"))
+      P.User = Value;
+    else if (SameText(Key, "Password"))
+      P.Password = Value;
+    else if (SameText(Key, "Options"))
+      P.Options = Value;
+    else if (SameText(Key, "Port"))
+      P.Port = StrToInt(Value.toStdString());
+    else
+      throw EDatabaseError("Unknown connection setting '" + Key + "' in '" + S + "'");
   }
   return P;
 }
@@ -156,7 +163,8 @@ QSqlDatabase ConnectionDatabase(const std::string& Key) {
 // IMAGE) as text through Qt; the statement itself still knows them.
 sqlite3_stmt* SqliteStatement(const QSqlQuery& Query) {
   QVariant H = Query.result() ? Query.result()->handle() : QVariant();
-  if (H.isValid() && qstrcmp(H.typeName(), "sqlite3_stmt*") == 0) return *static_cast<sqlite3_stmt* const*>(H.constData());
+  if (H.isValid() && qstrcmp(H.typeName(), "sqlite3_stmt*") == 0)
+    return *static_cast<sqlite3_stmt* const*>(H.constData());
   return nullptr;
 }
 
@@ -181,9 +189,7 @@ TFieldType FieldTypeOfMetaType(const QSqlField& F, int& Size) {
     case QMetaType::QTime: return ftTime;
     case QMetaType::QDateTime: return ftDateTime;
     case QMetaType::QByteArray: return ftBlob;
-    default:
-      Size = F.length() > 0 ? F.length() : 0;
-      return ftString;
+    default: Size = F.length() > 0 ? F.length() : 0; return ftString;
   }
 }
 
@@ -195,7 +201,8 @@ std::vector<TFieldDef> DescribeColumns(const QSqlQuery& Query) {
     TFieldDef Def;
     Def.Name = R.fieldName(I).toStdString();
     if (Stmt)
-      if (const char* Declared = sqlite3_column_decltype(Stmt, I)) Def.DataType = FieldTypeOfSqlType(Declared, Def.Size);
+      if (const char* Declared = sqlite3_column_decltype(Stmt, I))
+        Def.DataType = FieldTypeOfSqlType(Declared, Def.Size);
     if (Def.DataType == ftUnknown) Def.DataType = FieldTypeOfMetaType(R.field(I), Def.Size);
     Defs.push_back(std::move(Def));
   }
@@ -208,20 +215,45 @@ struct TTypeName {
 };
 
 const TTypeName KnownTypes[] = {
-    {"BOOLEAN", ftBoolean},     {"BOOL", ftBoolean},         {"BIT", ftBoolean},
-    {"DATE", ftDate},           {"TIME", ftTime},            {"DATETIME", ftDateTime},
-    {"TIMESTAMP", ftDateTime},  {"SMALLDATETIME", ftDateTime},
-    {"MONEY", ftCurrency},      {"SMALLMONEY", ftCurrency},  {"CURRENCY", ftCurrency},
-    {"SMALLINT", ftSmallint},   {"TINYINT", ftSmallint},     {"INT2", ftSmallint},
-    {"BIGINT", ftLargeint},     {"INT8", ftLargeint},        {"UNSIGNED BIG INT", ftLargeint},
-    {"AUTOINC", ftAutoInc},     {"COUNTER", ftAutoInc},
-    {"NUMERIC", ftFloat},       {"DECIMAL", ftFloat},        {"NUMBER", ftFloat},
-    {"CHAR", ftFixedChar},      {"CHARACTER", ftFixedChar},  {"NCHAR", ftFixedChar},
-    {"MEMO", ftMemo},           {"LONGVARCHAR", ftMemo},     {"LONG VARCHAR", ftMemo},
-    {"RICHTEXT", ftFmtMemo},    {"FMTMEMO", ftFmtMemo},      {"RTF", ftFmtMemo},
-    {"BINARY", ftBlob},         {"VARBINARY", ftBlob},       {"BYTEA", ftBlob},
-    {"IMAGE", ftGraphic},       {"GRAPHIC", ftGraphic},      {"PICTURE", ftGraphic},
-    {"GUID", ftGuid},           {"UUID", ftGuid},
+    {"BOOLEAN", ftBoolean},
+    {"BOOL", ftBoolean},
+    {"BIT", ftBoolean},
+    {"DATE", ftDate},
+    {"TIME", ftTime},
+    {"DATETIME", ftDateTime},
+    {"TIMESTAMP", ftDateTime},
+    {"SMALLDATETIME", ftDateTime},
+    {"MONEY", ftCurrency},
+    {"SMALLMONEY", ftCurrency},
+    {"CURRENCY", ftCurrency},
+    {"SMALLINT", ftSmallint},
+    {"TINYINT", ftSmallint},
+    {"INT2", ftSmallint},
+    {"BIGINT", ftLargeint},
+    {"INT8", ftLargeint},
+    {"UNSIGNED BIG INT", ftLargeint},
+    {"AUTOINC", ftAutoInc},
+    {"COUNTER", ftAutoInc},
+    {"NUMERIC", ftFloat},
+    {"DECIMAL", ftFloat},
+    {"NUMBER", ftFloat},
+    {"CHAR", ftFixedChar},
+    {"CHARACTER", ftFixedChar},
+    {"NCHAR", ftFixedChar},
+    {"MEMO", ftMemo},
+    {"LONGVARCHAR", ftMemo},
+    {"LONG VARCHAR", ftMemo},
+    {"RICHTEXT", ftFmtMemo},
+    {"FMTMEMO", ftFmtMemo},
+    {"RTF", ftFmtMemo},
+    {"BINARY", ftBlob},
+    {"VARBINARY", ftBlob},
+    {"BYTEA", ftBlob},
+    {"IMAGE", ftGraphic},
+    {"GRAPHIC", ftGraphic},
+    {"PICTURE", ftGraphic},
+    {"GUID", ftGuid},
+    {"UUID", ftGuid},
 };
 
 }  // namespace
@@ -243,8 +275,7 @@ TFieldType FieldTypeOfSqlType(std::string_view DeclaredType, int& Size) {
   int Length = 0;
   if (Paren != std::string::npos) {
     size_t End = Upper.find_first_of(",)", Paren + 1);
-    TryStrToInt(Trim(Upper.substr(Paren + 1, End == std::string::npos ? std::string::npos : End - Paren - 1)),
-                Length);
+    TryStrToInt(Trim(Upper.substr(Paren + 1, End == std::string::npos ? std::string::npos : End - Paren - 1)), Length);
   }
   auto StringType = [&](TFieldType T) {
     Size = Length > 0 ? Length : 0;
@@ -418,7 +449,8 @@ void TQuery::InternalInitFieldDefs() {
     for (int I = 0, N = sqlite3_column_count(Stmt); I < N; ++I) {
       TFieldDef Def;
       Def.Name = sqlite3_column_name(Stmt, I);
-      if (const char* Declared = sqlite3_column_decltype(Stmt, I)) Def.DataType = FieldTypeOfSqlType(Declared, Def.Size);
+      if (const char* Declared = sqlite3_column_decltype(Stmt, I))
+        Def.DataType = FieldTypeOfSqlType(Declared, Def.Size);
       if (Def.DataType == ftUnknown) Def.DataType = ftString;
       Defs.push_back(std::move(Def));
     }

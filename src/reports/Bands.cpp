@@ -21,28 +21,17 @@ void PublishBandHead(TClassBuilder<T>& C) {
 
 std::string BandTypeName(TQRBandType Type) {
   switch (Type) {
-    case rbTitle:
-      return "Title";
-    case rbPageHeader:
-      return "Page header";
-    case rbDetail:
-      return "Detail";
-    case rbPageFooter:
-      return "Page footer";
-    case rbSummary:
-      return "Summary";
-    case rbGroupHeader:
-      return "Group header";
-    case rbGroupFooter:
-      return "Group footer";
-    case rbSubDetail:
-      return "Sub detail";
-    case rbColumnHeader:
-      return "Column header";
-    case rbOverlay:
-      return "Overlay";
-    case rbChild:
-      return "Child";
+    case rbTitle: return "Title";
+    case rbPageHeader: return "Page header";
+    case rbDetail: return "Detail";
+    case rbPageFooter: return "Page footer";
+    case rbSummary: return "Summary";
+    case rbGroupHeader: return "Group header";
+    case rbGroupFooter: return "Group footer";
+    case rbSubDetail: return "Sub detail";
+    case rbColumnHeader: return "Column header";
+    case rbOverlay: return "Overlay";
+    case rbChild: return "Child";
   }
   return {};
 }
@@ -106,14 +95,12 @@ bool TQRCustomBand::ColumnWise() const {
     case rbSubDetail:
     case rbGroupHeader:
     case rbGroupFooter:
-    case rbColumnHeader:
-      return true;
+    case rbColumnHeader: return true;
     case rbChild:
       if (auto* Ch = dynamic_cast<const TQRChildBand*>(this); Ch && Ch->ParentBand())
         return Ch->ParentBand()->ColumnWise();
       return false;
-    default:
-      return false;
+    default: return false;
   }
 }
 

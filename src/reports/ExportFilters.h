@@ -16,13 +16,13 @@ public:
   OMB_FIELD(TQRTextEncoding, TextEncoding, TQRTextEncoding::DefaultEncoding)
 };
 
-#define OMB_EXPORT_FILTER(TName, Ext, Desc)                                  \
-  class TName : public TQRExportFilter {                                     \
-    OMB_CLASS(TName, TQRExportFilter)                                        \
-  public:                                                                    \
-    explicit TName(TComponent* AOwner) : TQRExportFilter(AOwner) {}          \
-    std::string FileExtension() const override { return Ext; }               \
-    std::string Description() const override { return Desc; }                \
+#define OMB_EXPORT_FILTER(TName, Ext, Desc)                         \
+  class TName : public TQRExportFilter {                            \
+    OMB_CLASS(TName, TQRExportFilter)                               \
+  public:                                                           \
+    explicit TName(TComponent* AOwner) : TQRExportFilter(AOwner) {} \
+    std::string FileExtension() const override { return Ext; }      \
+    std::string Description() const override { return Desc; }       \
   };
 
 OMB_EXPORT_FILTER(TQRTextFilter, "txt", "Text")

@@ -47,18 +47,10 @@ void TQRShape::Paint() {
   // inside the bounds, the centred ones straddle the middle.
   int P = std::max(1, FPen->Width());
   switch (FShape) {
-    case qrsRectangle:
-      C.Rectangle(R);
-      break;
-    case qrsCircle:
-      C.Ellipse(P / 2, P / 2, W - P / 2, H - P / 2);
-      break;
-    case qrsVertLine:
-      VertLine(C, W / 2 - P / 2, 0, H, P);
-      break;
-    case qrsHorLine:
-      HorzLine(C, 0, W, H / 2 - P / 2, P);
-      break;
+    case qrsRectangle: C.Rectangle(R); break;
+    case qrsCircle: C.Ellipse(P / 2, P / 2, W - P / 2, H - P / 2); break;
+    case qrsVertLine: VertLine(C, W / 2 - P / 2, 0, H, P); break;
+    case qrsHorLine: HorzLine(C, 0, W, H / 2 - P / 2, P); break;
     case qrsTopAndBottom:
       HorzLine(C, 0, W, 0, std::min(P, H));
       HorzLine(C, 0, W, H - std::min(P, H), std::min(P, H));

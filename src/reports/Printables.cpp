@@ -255,20 +255,13 @@ OMB_IMPLEMENT_CLASS(TQRSysData) {
 
 std::string SysDataDesignText(TQRSysDataType Data) {
   switch (Data) {
-    case qrsTime:
-      return "Time";
-    case qrsDate:
-      return "Date";
-    case qrsDateTime:
-      return "Date and time";
-    case qrsPageNumber:
-      return "Page number";
-    case qrsReportTitle:
-      return "Report title";
-    case qrsDetailCount:
-      return "Detail count";
-    case qrsDetailNo:
-      return "Detail number";
+    case qrsTime: return "Time";
+    case qrsDate: return "Date";
+    case qrsDateTime: return "Date and time";
+    case qrsPageNumber: return "Page number";
+    case qrsReportTitle: return "Report title";
+    case qrsDetailCount: return "Detail count";
+    case qrsDetailNo: return "Detail number";
   }
   return {};
 }

@@ -93,11 +93,11 @@ OMB_IMPLEMENT_CLASS(TQRFrame) {
   C.Prop("Width", &TQRFrame::Width, &TQRFrame::SetWidth).Default(1);
 }
 
-#define OMB_FRAME_SETTER(Name, Type)          \
-  void TQRFrame::Set##Name(Type Value) {      \
-    if (F##Name == Value) return;             \
-    F##Name = Value;                          \
-    Changed();                                \
+#define OMB_FRAME_SETTER(Name, Type)     \
+  void TQRFrame::Set##Name(Type Value) { \
+    if (F##Name == Value) return;        \
+    F##Name = Value;                     \
+    Changed();                           \
   }
 OMB_FRAME_SETTER(Color, TColor)
 OMB_FRAME_SETTER(DrawTop, bool)

@@ -182,28 +182,17 @@ namespace {
 // Where a band goes in the stack; child bands follow the band they belong to.
 int BandRank(const TQRCustomBand* B) {
   switch (B->BandType()) {
-    case rbTitle:
-      return 0;
-    case rbPageHeader:
-      return 1;
-    case rbColumnHeader:
-      return 2;
-    case rbOverlay:
-      return 3;
-    case rbGroupHeader:
-      return 4;
-    case rbDetail:
-      return 5;
-    case rbSubDetail:
-      return 6;
-    case rbGroupFooter:
-      return 7;
-    case rbSummary:
-      return 8;
-    case rbPageFooter:
-      return 9;
-    case rbChild:
-      return 10;
+    case rbTitle: return 0;
+    case rbPageHeader: return 1;
+    case rbColumnHeader: return 2;
+    case rbOverlay: return 3;
+    case rbGroupHeader: return 4;
+    case rbDetail: return 5;
+    case rbSubDetail: return 6;
+    case rbGroupFooter: return 7;
+    case rbSummary: return 8;
+    case rbPageFooter: return 9;
+    case rbChild: return 10;
   }
   return 10;
 }

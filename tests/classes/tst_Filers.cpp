@@ -267,7 +267,8 @@ TEST(ComponentStreaming, ReadingErrorsNameTheComponentThePropertyAndTheLine) {
       EXPECT_EQ(E.Message(), C.Message);
     }
     for (int I = 0; I < Root->ComponentCount(); ++I)
-      EXPECT_FALSE(Root->Components(I)->ComponentState().Contains(csReading)) << "a failed read leaves nothing half-read";
+      EXPECT_FALSE(Root->Components(I)->ComponentState().Contains(csReading))
+          << "a failed read leaves nothing half-read";
   }
 }
 
@@ -297,7 +298,7 @@ TEST(ComponentStreaming, AnErrorHandlerSkipsWhatCannotBeReadAndKeepsTheRest) {
   ASSERT_EQ(Root->ComponentCount(), 1);
   EXPECT_EQ(static_cast<TStreamItem*>(Root->Components(0))->FCount, 7);
   EXPECT_EQ(Skipped, (std::vector<std::string>{"Error reading R.OnPrint: Property OnPrint does not exist on line 3",
-                                              "Class TQuery not found on line 4"}));
+                                               "Class TQuery not found on line 4"}));
 }
 
 TEST(BinaryStream, DamagedStreamsRaiseReadErrorsAndNeverCrash) {

@@ -75,27 +75,39 @@ TEST(ObjectText, NumbersInEitherStyleAndHexReadAsValues) {
       "    0\n"
       "    $FF)\n"
       "end\n");
-  EXPECT_EQ(Out, Crlf("object A: T\n  V = (\n    100\n    1899.70833333333\n    -2.64583333333333\n    0\n    255)\nend\n"));
+  EXPECT_EQ(Out,
+            Crlf("object A: T\n  V = (\n    100\n    1899.70833333333\n    -2.64583333333333\n    0\n    255)\nend\n"));
 }
 
 TEST(ObjectText, LongStringsAreCutIn64CharacterChunks) {
   std::string Chunk(64, 'x');
   std::string Text = "object A: T\n  Caption = '" + Chunk + Chunk + "y'\n  L = (\n    '" + Chunk + "z'\n    '" + Chunk +
                      "')\n  Codes = '" + std::string(63, 'a') + "'#233'b'\nend\n";
-  std::string Expected = "object A: T\n"
-                         "  Caption = \n"
-                         "    '" + Chunk + "' +\n"
-                         "    '" + Chunk + "' +\n"
-                         "    'y'\n"
-                         "  L = (\n"
-                         "    \n"
-                         "      '" + Chunk + "' +\n"
-                         "      'z'\n"
-                         "    '" + Chunk + "')\n"
-                         "  Codes = \n"
-                         "    '" + std::string(63, 'a') + "'#233 +\n"
-                         "    'b'\n"
-                         "end\n";
+  std::string Expected =
+      "object A: T\n"
+      "  Caption = \n"
+      "    '" +
+      Chunk +
+      "' +\n"
+      "    '" +
+      Chunk +
+      "' +\n"
+      "    'y'\n"
+      "  L = (\n"
+      "    \n"
+      "      '" +
+      Chunk +
+      "' +\n"
+      "      'z'\n"
+      "    '" +
+      Chunk +
+      "')\n"
+      "  Codes = \n"
+      "    '" +
+      std::string(63, 'a') +
+      "'#233 +\n"
+      "    'b'\n"
+      "end\n";
   EXPECT_EQ(TextToBinaryToText(Text), Crlf(Expected));
 }
 

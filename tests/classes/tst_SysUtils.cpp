@@ -71,7 +71,8 @@ TEST(FormatFloat, PicturePatterns) {
       {"000", 7, "007"},
       {"", 1.5, "1.5"},
   };
-  for (const auto& C : Cases) EXPECT_EQ(FormatFloat(C.Pattern, C.Value, InvariantFormatSettings()), C.Text) << C.Pattern;
+  for (const auto& C : Cases)
+    EXPECT_EQ(FormatFloat(C.Pattern, C.Value, InvariantFormatSettings()), C.Text) << C.Pattern;
   TFormatSettings Comma;
   Comma.DecimalSeparator = ',';
   Comma.ThousandSeparator = '.';
@@ -140,7 +141,8 @@ TEST(FileNames, PathsKeepTheirDelimiter) {
   EXPECT_EQ(ExtractFileExt("/a.b/c"), "");
   EXPECT_EQ(ExtractFileExt("c.RPT"), ".RPT");
   EXPECT_EQ(ChangeFileExt("/a/c.rpt", ".pdf"), "/a/c.pdf");
-  EXPECT_EQ(ExtractFilePath(ParamStr(0)), IncludeTrailingPathDelimiter(std::filesystem::path(ParamStr(0)).parent_path().string()));
+  EXPECT_EQ(ExtractFilePath(ParamStr(0)),
+            IncludeTrailingPathDelimiter(std::filesystem::path(ParamStr(0)).parent_path().string()));
 }
 
 class FilesTest : public ::testing::Test {
@@ -151,7 +153,8 @@ protected:
   }
   void TearDown() override { std::filesystem::remove_all(Dir); }
   size_t Entries() const {
-    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(Dir), std::filesystem::directory_iterator()));
+    return static_cast<size_t>(
+        std::distance(std::filesystem::directory_iterator(Dir), std::filesystem::directory_iterator()));
   }
   std::filesystem::path Dir;
 };

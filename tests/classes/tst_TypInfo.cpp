@@ -27,13 +27,24 @@ TEST_F(TypInfoTest, PropertiesAreListedInDeclarationOrderAncestorsFirstWithTheir
     TTypeKind Kind;
     const char* Type;
   } Expected[] = {
-      {"Name", tkLString, "String"},       {"Tag", tkInteger, "Integer"},     {"Count", tkInteger, "Integer"},
-      {"Shape", tkEnumeration, "TTestShape"}, {"Visible", tkEnumeration, "Boolean"}, {"Ratio", tkFloat, "Double"},
-      {"Caption", tkLString, "String"},    {"Letter", tkChar, "Char"},        {"Shapes", tkSet, "TTestShapes"},
-      {"Font", tkClass, "TTestFont"},      {"Link", tkClass, "TComponent"},   {"OnChange", tkMethod, "TNotifyEvent"},
-      {"Big", tkInt64, "Int64"},           {"Value", tkVariant, "Variant"},   {"Color", tkInteger, "TTestColor"},
+      {"Name", tkLString, "String"},
+      {"Tag", tkInteger, "Integer"},
+      {"Count", tkInteger, "Integer"},
+      {"Shape", tkEnumeration, "TTestShape"},
+      {"Visible", tkEnumeration, "Boolean"},
+      {"Ratio", tkFloat, "Double"},
+      {"Caption", tkLString, "String"},
+      {"Letter", tkChar, "Char"},
+      {"Shapes", tkSet, "TTestShapes"},
+      {"Font", tkClass, "TTestFont"},
+      {"Link", tkClass, "TComponent"},
+      {"OnChange", tkMethod, "TNotifyEvent"},
+      {"Big", tkInt64, "Int64"},
+      {"Value", tkVariant, "Variant"},
+      {"Color", tkInteger, "TTestColor"},
       // published here, though declared by the ancestor
-      {"Hidden", tkInteger, "Integer"},    {"Round", tkEnumeration, "TTestRound"},
+      {"Hidden", tkInteger, "Integer"},
+      {"Round", tkEnumeration, "TTestRound"},
   };
   ASSERT_EQ(L.size(), std::size(Expected));
   EXPECT_EQ(GetTypeData(Obj->ClassInfo())->PropCount, static_cast<int>(std::size(Expected)));

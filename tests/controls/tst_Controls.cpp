@@ -263,8 +263,10 @@ TEST_F(Controls, CursorsUseThePlatformsNumbersAndMapToQtShapes) {
     const char* Name;
     Qt::CursorShape Shape;
   };
-  for (TCase C : {TCase{crHSplit, "crHSplit", Qt::SplitHCursor}, {crVSplit, "crVSplit", Qt::SplitVCursor},
-                  {crHandPoint, "crHandPoint", Qt::PointingHandCursor}, {crIBeam, "crIBeam", Qt::IBeamCursor}}) {
+  for (TCase C : {TCase{crHSplit, "crHSplit", Qt::SplitHCursor},
+                  {crVSplit, "crVSplit", Qt::SplitVCursor},
+                  {crHandPoint, "crHandPoint", Qt::PointingHandCursor},
+                  {crIBeam, "crIBeam", Qt::IBeamCursor}}) {
     TObjectPtr<TProbe> P(new TProbe(nullptr));
     P->SetCursor(C.Cursor);
     EXPECT_EQ(P->Widget()->cursor().shape(), C.Shape) << C.Name;

@@ -39,9 +39,9 @@ TEST_F(Forms, TheMessageHookSeesArrowKeysAndSwallowsThemWhileOtherKeysPass) {
   QTest::keyClick(P->Widget(), Qt::Key_Down, Qt::ControlModifier);
   QTest::keyClick(P->Widget(), Qt::Key_Delete);
   EXPECT_EQ(P->Keys, (std::vector<WORD>{VK_CONTROL, VK_DELETE})) << "the arrows never reach the control";
-  std::vector<std::pair<UINT, WPARAM>> Expected{
-      {WM_KEYDOWN, VK_LEFT},    {WM_KEYUP, VK_LEFT},    {WM_KEYDOWN, VK_CONTROL}, {WM_KEYDOWN, VK_DOWN},
-      {WM_KEYUP, VK_DOWN},      {WM_KEYUP, VK_CONTROL}, {WM_KEYDOWN, VK_DELETE},  {WM_KEYUP, VK_DELETE}};
+  std::vector<std::pair<UINT, WPARAM>> Expected{{WM_KEYDOWN, VK_LEFT},   {WM_KEYUP, VK_LEFT},  {WM_KEYDOWN, VK_CONTROL},
+                                                {WM_KEYDOWN, VK_DOWN},   {WM_KEYUP, VK_DOWN},  {WM_KEYUP, VK_CONTROL},
+                                                {WM_KEYDOWN, VK_DELETE}, {WM_KEYUP, VK_DELETE}};
   EXPECT_EQ(Seen, Expected) << "each key once, though Qt announces presses twice";
   EXPECT_EQ(Target, P->Handle());
 

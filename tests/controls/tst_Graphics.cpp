@@ -25,8 +25,13 @@ TEST_F(Graphics, ColourNotationReadsIdentifiersAndNumbers) {
     const char* Text;
     TColor Color;
   };
-  for (TCase C : {TCase{"clred", clRed}, {"$000000FF", clRed}, {"255", clRed}, {"CLBTNFACE", clBtnFace},
-                  {"14930890", TColor(0x00E3D3CA)}, {"$80000008", clWindowText}, {"-2147483633", clBtnFace}}) {
+  for (TCase C : {TCase{"clred", clRed},
+                  {"$000000FF", clRed},
+                  {"255", clRed},
+                  {"CLBTNFACE", clBtnFace},
+                  {"14930890", TColor(0x00E3D3CA)},
+                  {"$80000008", clWindowText},
+                  {"-2147483633", clBtnFace}}) {
     EXPECT_EQ(StringToColor(C.Text), C.Color) << C.Text;
   }
   EXPECT_EQ(ColorToString(TColor(14930890)), "$00E3D3CA");
@@ -59,8 +64,8 @@ TEST_F(Graphics, FontSizeAndHeightAreOneValueAt96PixelsPerInch) {
   EXPECT_EQ(F->Size(), 8);
   EXPECT_EQ(F->Color(), clWindowText);
   EXPECT_EQ(int(F->Charset()), DEFAULT_CHARSET);
-  for (auto [Height, Size] : std::vector<std::pair<int, int>>{{-9, 7}, {-11, 8}, {-12, 9}, {-13, 10}, {-15, 11},
-                                                              {-16, 12}, {-17, 13}, {-19, 14}, {-24, 18}, {-29, 22}}) {
+  for (auto [Height, Size] : std::vector<std::pair<int, int>>{
+           {-9, 7}, {-11, 8}, {-12, 9}, {-13, 10}, {-15, 11}, {-16, 12}, {-17, 13}, {-19, 14}, {-24, 18}, {-29, 22}}) {
     F->SetHeight(Height);
     EXPECT_EQ(F->Size(), Size) << Height;
   }
@@ -166,34 +171,54 @@ struct TBitmapCanvasCase {
 
 TEST_F(Graphics, CanvasOperationsCoverThePlatformsPixels) {
   std::vector<TBitmapCanvasCase> Cases{
-      {"FillRect 4x4", [](TCanvas& C) { C.Brush()->SetColor(clRed); C.FillRect(Rect(2, 2, 6, 6)); }, 16},
-      {"Rectangle outline", [](TCanvas& C) {
+      {"FillRect 4x4",
+       [](TCanvas& C) {
+         C.Brush()->SetColor(clRed);
+         C.FillRect(Rect(2, 2, 6, 6));
+       },
+       16},
+      {"Rectangle outline",
+       [](TCanvas& C) {
          C.Pen()->SetColor(clRed);
          C.Brush()->SetStyle(bsClear);
          C.Rectangle(0, 0, 5, 4);
-       }, 14},
-      {"Rectangle pen 2", [](TCanvas& C) {
+       },
+       14},
+      {"Rectangle pen 2",
+       [](TCanvas& C) {
          C.Pen()->SetColor(clRed);
          C.Pen()->SetWidth(2);
          C.Brush()->SetColor(clWhite);
          C.Rectangle(0, 0, 6, 6);
-       }, 32},
-      {"Rectangle fill inside", [](TCanvas& C) {
+       },
+       32},
+      {"Rectangle fill inside",
+       [](TCanvas& C) {
          C.Pen()->SetColor(clBlack);
          C.Brush()->SetColor(clRed);
          C.Rectangle(0, 0, 5, 5);
-       }, 9},
-      {"LineTo leaves the end point", [](TCanvas& C) {
+       },
+       9},
+      {"LineTo leaves the end point",
+       [](TCanvas& C) {
          C.Pen()->SetColor(clRed);
          C.MoveTo(1, 1);
          C.LineTo(6, 1);
-       }, 5},
-      {"FrameRect", [](TCanvas& C) { C.Brush()->SetColor(clRed); C.FrameRect(Rect(0, 0, 3, 3)); }, 8},
-      {"clear pen draws no outline", [](TCanvas& C) {
+       },
+       5},
+      {"FrameRect",
+       [](TCanvas& C) {
+         C.Brush()->SetColor(clRed);
+         C.FrameRect(Rect(0, 0, 3, 3));
+       },
+       8},
+      {"clear pen draws no outline",
+       [](TCanvas& C) {
          C.Pen()->SetStyle(psClear);
          C.Brush()->SetColor(clRed);
          C.Rectangle(0, 0, 4, 4);
-       }, 9},
+       },
+       9},
   };
   for (const auto& Case : Cases) {
     TObjectPtr<TBitmap> B(new TBitmap);
@@ -271,8 +296,14 @@ TEST_F(Graphics, DamagedPictureDataRaisesNamingWhatIsWrong) {
     }
   };
   Expect(std::string("\x09TMetafile\x00\x00\x00\x00", 14), "TMetafile");
-  Expect(std::string("\x07TBitmap\x10\x00\x00\x00" "BM", 14), "16 bytes");
-  Expect(std::string("\x07TBitmap\x04\x00\x00\x00" "junk", 16), "not a valid");
+  Expect(std::string("\x07TBitmap\x10\x00\x00\x00"
+                     "BM",
+                     14),
+         "16 bytes");
+  Expect(std::string("\x07TBitmap\x04\x00\x00\x00"
+                     "junk",
+                     16),
+         "not a valid");
   EXPECT_EQ(P->Graphic(), nullptr) << "a failed read leaves the picture as it was";
 }
 

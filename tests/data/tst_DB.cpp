@@ -108,9 +108,9 @@ TEST_F(MemoryDataTest, EventsFireAroundOpenScrollAndClose) {
   Q->Next();  // finds the end
   Q->Next();  // already at the end: no scroll
   Q->Close();
-  EXPECT_EQ(Log, (std::vector<std::string>{"BeforeOpen-0", "AfterOpen+1", "AfterScroll+1", "BeforeScroll+1",
-                                           "AfterScroll+2", "BeforeScroll+2", "AfterScroll+2", "BeforeClose+2",
-                                           "AfterClose-0"}));
+  EXPECT_EQ(Log,
+            (std::vector<std::string>{"BeforeOpen-0", "AfterOpen+1", "AfterScroll+1", "BeforeScroll+1", "AfterScroll+2",
+                                      "BeforeScroll+2", "AfterScroll+2", "BeforeClose+2", "AfterClose-0"}));
   Log.clear();
   Q->Open();
   Log.clear();
@@ -381,10 +381,9 @@ TEST_F(ItemsTest, ClosingFreesTheFieldsAndReopeningMakesNewOnes) {
 }
 
 TEST(FieldType, KeepsThePlatformsOrdinals) {
-  const std::pair<int, const char*> Cases[] = {{0, "ftUnknown"}, {1, "ftString"},    {3, "ftInteger"},
-                                               {7, "ftCurrency"}, {11, "ftDateTime"}, {16, "ftMemo"},
-                                               {17, "ftGraphic"}, {18, "ftFmtMemo"},  {25, "ftLargeint"},
-                                               {35, "ftGuid"}};
+  const std::pair<int, const char*> Cases[] = {
+      {0, "ftUnknown"}, {1, "ftString"},   {3, "ftInteger"},  {7, "ftCurrency"},  {11, "ftDateTime"},
+      {16, "ftMemo"},   {17, "ftGraphic"}, {18, "ftFmtMemo"}, {25, "ftLargeint"}, {35, "ftGuid"}};
   for (const auto& [Ordinal, Name] : Cases) EXPECT_EQ(GetEnumName(TypeInfo<TFieldType>(), Ordinal), Name);
   EXPECT_EQ(GetEnumName(TypeInfo<TFieldType>(), 36), "");
 }

@@ -16,7 +16,9 @@ TEST(DataModules, AModuleWithAQueryOnTheSampleDatabaseIsListedFoundAndRead) {
   std::string Text =
       "object dmVentas: TDataModule\n"
       "  object qrClientes: TQuery\n"
-      "    DatabaseName = '" + std::string(OMB_SAMPLE_DB) + "'\n"
+      "    DatabaseName = '" +
+      std::string(OMB_SAMPLE_DB) +
+      "'\n"
       "    SQL.Strings = (\n"
       "      'SELECT id, name, customer_since, credit_limit, vip, notes, logo'\n"
       "      'FROM customers ORDER BY id')\n"

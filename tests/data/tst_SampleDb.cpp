@@ -37,9 +37,8 @@ TEST_F(SampleDbTest, TablesHoldAFewHundredRecords) {
 TEST_F(SampleDbTest, CustomersAreWalkedBothWaysAndEveryFieldTypeReads) {
   TQuery* Q = Open("SELECT * FROM customers ORDER BY id");
   const std::pair<const char*, TFieldType> Types[] = {
-      {"id", ftInteger},          {"name", ftString},      {"customer_since", ftDate},
-      {"credit_limit", ftCurrency}, {"vip", ftBoolean},    {"notes", ftMemo},
-      {"logo", ftGraphic},
+      {"id", ftInteger},  {"name", ftString}, {"customer_since", ftDate}, {"credit_limit", ftCurrency},
+      {"vip", ftBoolean}, {"notes", ftMemo},  {"logo", ftGraphic},
   };
   for (const auto& [Name, Type] : Types) EXPECT_EQ(Q->FieldByName(Name)->DataType(), Type) << Name;
   EXPECT_EQ(Q->FieldByName("name")->Size(), 60);

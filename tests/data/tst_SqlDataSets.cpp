@@ -19,21 +19,36 @@ TEST(FieldTypeOfSqlType, MapsDeclaredTypesAndFallsBackOnSqliteAffinity) {
     int Size;
   };
   const TCase Cases[] = {
-      {"VARCHAR(40)", ftString, 40},       {"varchar", ftString, 0},
-      {"NVARCHAR ( 10 )", ftString, 10},   {"CHARACTER VARYING(8)", ftString, 8},
-      {"CHAR(3)", ftFixedChar, 3},         {"INTEGER", ftInteger, 0},
-      {"int", ftInteger, 0},               {"MEDIUMINT", ftInteger, 0},
-      {"SMALLINT", ftSmallint, 0},         {"BIGINT", ftLargeint, 0},
-      {"unsigned  big int", ftLargeint, 0}, {"REAL", ftFloat, 0},
-      {"FLOAT", ftFloat, 0},               {"DOUBLE PRECISION", ftFloat, 0},
-      {"NUMERIC(10,2)", ftFloat, 0},       {"CURRENCY", ftCurrency, 0},
-      {"Money", ftCurrency, 0},            {"DATE", ftDate, 0},
-      {"TIME", ftTime, 0},                 {"DATETIME", ftDateTime, 0},
-      {"TIMESTAMP", ftDateTime, 0},        {"BOOLEAN", ftBoolean, 0},
-      {"TEXT", ftMemo, 0},                 {"LONGTEXT", ftMemo, 0},
-      {"CLOB", ftMemo, 0},                 {"MEMO", ftMemo, 0},
-      {"RICHTEXT", ftFmtMemo, 0},          {"BLOB", ftBlob, 0},
-      {"IMAGE", ftGraphic, 0},             {"", ftUnknown, 0},
+      {"VARCHAR(40)", ftString, 40},
+      {"varchar", ftString, 0},
+      {"NVARCHAR ( 10 )", ftString, 10},
+      {"CHARACTER VARYING(8)", ftString, 8},
+      {"CHAR(3)", ftFixedChar, 3},
+      {"INTEGER", ftInteger, 0},
+      {"int", ftInteger, 0},
+      {"MEDIUMINT", ftInteger, 0},
+      {"SMALLINT", ftSmallint, 0},
+      {"BIGINT", ftLargeint, 0},
+      {"unsigned  big int", ftLargeint, 0},
+      {"REAL", ftFloat, 0},
+      {"FLOAT", ftFloat, 0},
+      {"DOUBLE PRECISION", ftFloat, 0},
+      {"NUMERIC(10,2)", ftFloat, 0},
+      {"CURRENCY", ftCurrency, 0},
+      {"Money", ftCurrency, 0},
+      {"DATE", ftDate, 0},
+      {"TIME", ftTime, 0},
+      {"DATETIME", ftDateTime, 0},
+      {"TIMESTAMP", ftDateTime, 0},
+      {"BOOLEAN", ftBoolean, 0},
+      {"TEXT", ftMemo, 0},
+      {"LONGTEXT", ftMemo, 0},
+      {"CLOB", ftMemo, 0},
+      {"MEMO", ftMemo, 0},
+      {"RICHTEXT", ftFmtMemo, 0},
+      {"BLOB", ftBlob, 0},
+      {"IMAGE", ftGraphic, 0},
+      {"", ftUnknown, 0},
       {"SOMETHING", ftUnknown, 0},
   };
   for (const TCase& C : Cases) {
@@ -258,9 +273,8 @@ TEST_F(FileDataTest, PublishedPropertiesAreReadAndWrittenByName) {
   TPropList Props;
   GetPropInfos(Q->ClassInfo(), Props);
   for (PPropInfo P : Props) Names.push_back(P->Name);
-  EXPECT_EQ(Names, (std::vector<std::string>{"Name", "Tag", "Active", "DatabaseName", "DriverName", "SQL",
-                                             "BeforeOpen", "AfterOpen", "BeforeClose", "AfterClose",
-                                             "BeforeScroll", "AfterScroll"}));
+  EXPECT_EQ(Names, (std::vector<std::string>{"Name", "Tag", "Active", "DatabaseName", "DriverName", "SQL", "BeforeOpen",
+                                             "AfterOpen", "BeforeClose", "AfterClose", "BeforeScroll", "AfterScroll"}));
 
   EXPECT_EQ(GetPropValue(Q, "DatabaseName"), Variant(File));
   EXPECT_EQ(GetPropValue(Q, "DriverName"), Variant("QSQLITE"));

@@ -95,8 +95,8 @@ inline TQuickRep* BuildSampleReport() {
   TitleLabel->Font()->SetHeight(-26);
   TitleLabel->Font()->SetStyle({fsBold});
   TitleLabel->Font()->SetColor(clNavy);
-  auto* Subtitle = Label("lbSubtitulo", Title, 70, 40, 420, 17,
-                         "Pedidos del a\xc3\xb1o agrupados por pa\xc3\xads y cliente");
+  auto* Subtitle =
+      Label("lbSubtitulo", Title, 70, 40, 420, 17, "Pedidos del a\xc3\xb1o agrupados por pa\xc3\xads y cliente");
   Subtitle->Font()->SetColor(clGray);
   auto* Date = Place(new TQRSysData(R), "sdFecha", Title, 518, 8, 200, 17);
   Date->SetData(qrsDate);
@@ -164,7 +164,10 @@ inline TQuickRep* BuildSampleReport() {
 
   // Notes of the customer: plain lines and formatted text.
   auto* Memo = Place(new TQRMemo(R), "mmNotas", Notes, 24, 2, 330, 34);
-  Memo->Lines()->SetText("Cliente desde 2019; pago a 30 d\xc3\xad" "as.\nEntregas s\xc3\xb3lo por la ma\xc3\xb1" "ana.");
+  Memo->Lines()->SetText(
+      "Cliente desde 2019; pago a 30 d\xc3\xad"
+      "as.\nEntregas s\xc3\xb3lo por la ma\xc3\xb1"
+      "ana.");
   Memo->Font()->SetHeight(-11);
   Memo->Font()->SetColor(RGB(64, 64, 64));
   auto* Rich = Place(new TQRRichText(R), "rtAviso", Notes, 380, 2, 330, 34);

@@ -110,7 +110,8 @@ protected:
     int W = C.TextWidth(Caption), H = C.TextHeight(Caption);
     int Bottom = B->Height() - H - 1;
     if (Bottom < 1) return std::nullopt;
-    for (TPoint P : {TPoint{2, Bottom}, TPoint{B->Width() - 2 - W, Bottom}, TPoint{2, 1}, TPoint{B->Width() - 2 - W, 1}}) {
+    for (TPoint P :
+         {TPoint{2, Bottom}, TPoint{B->Width() - 2 - W, Bottom}, TPoint{2, 1}, TPoint{B->Width() - 2 - W, 1}}) {
       TRect T(P.X, P.Y, P.X + W, P.Y + H);
       bool Free = true;
       for (int I = 0; I < B->ControlCount(); ++I) {
@@ -181,7 +182,8 @@ TEST_F(Painting, TheReportFrameLiesOnTheMarginsAndColumnsAreMarked) {
   int Space = TenthsToPixels(100, 100), Width = (M.Width() - 2 * Space) / 3;
   int Mid = M.Top + M.Height() / 2;
   auto Guide = [](QColor C) { return !IsWhite(C); };
-  for (int X : {M.Left + Width - 1, M.Left + Width + Space, M.Left + 2 * Width + Space - 1, M.Left + 2 * (Width + Space)})
+  for (int X :
+       {M.Left + Width - 1, M.Left + Width + Space, M.Left + 2 * Width + Space - 1, M.Left + 2 * (Width + Space)})
     EXPECT_GT(Count(Img, TRect(X, M.Top + 2, X + 1, M.Bottom - 1), Guide), 0) << X;
   EXPECT_EQ(Count(Img, TRect(M.Left + Width, Mid, M.Left + Width + Space, Mid + 1), Guide), 0);
 }
@@ -300,7 +302,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TShapeCase{qrsRightAndLeft, 1, {}, {0, 39}, {}, {{1, 15}, {20, 0}, {38, 29}}},
                       TShapeCase{qrsRightAndLeft, 2, {}, {0, 1, 38, 39}, {}, {{2, 15}, {37, 15}}}),
     [](const auto& Info) {
-      return GetEnumName(TypeInfo<TQRShapeType>(), static_cast<int>(Info.param.Shape)) + "Pen" + std::to_string(Info.param.PenWidth);
+      return GetEnumName(TypeInfo<TQRShapeType>(), static_cast<int>(Info.param.Shape)) + "Pen" +
+             std::to_string(Info.param.PenWidth);
     });
 
 TEST_F(Painting, ACircleTouchesEverySideOfItsBounds) {
@@ -485,61 +488,65 @@ TEST_P(DesignTexts, ShowWhatTheyStandFor) {
   EXPECT_TRUE(Shown == Label) << GetParam().Title;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, DesignTexts,
-    ::testing::Values(
-        TDesignTextCase{"field", [](TComponent* O) {
-                          auto* T = new TQRDBText(O);
-                          T->SetDataField("nombre");
-                          return T;
-                        },
-                        "nombre"},
-        TDesignTextCase{"field of a named data set", [](TComponent* O) {
-                          auto* Q = new TQuery(O);
-                          Q->SetName("Clientes");
-                          auto* T = new TQRDBText(O);
-                          T->SetDataSet(Q);
-                          T->SetDataField("nombre");
-                          return T;
-                        },
-                        "Clientes.nombre"},
-        TDesignTextCase{"expression", [](TComponent* O) {
-                          auto* E = new TQRExpr(O);
-                          E->SetExpression("SUM(pedidos.total) * 2");
-                          return E;
-                        },
-                        "SUM(pedidos.total) * 2"},
-        TDesignTextCase{"system data", [](TComponent* O) {
-                          auto* D = new TQRSysData(O);
-                          D->SetData(qrsPageNumber);
-                          D->SetText("P\xc3\xa1gina ");
-                          return D;
-                        },
-                        "P\xc3\xa1gina (Page number)"},
-        TDesignTextCase{"system data without text", [](TComponent* O) {
-                          auto* D = new TQRSysData(O);
-                          D->SetData(qrsDate);
-                          return D;
-                        },
-                        "(Date)"},
-        TDesignTextCase{"memo", [](TComponent* O) {
-                          auto* M = new TQRMemo(O);
-                          M->Lines()->Add("Una l\xc3\xadnea");
-                          return M;
-                        },
-                        "Una l\xc3\xadnea"}),
-    [](const auto& Info) {
-      std::string N = Info.param.Title;
-      for (char& C : N)
-        if (C == ' ') C = '_';
-      return N;
-    });
+INSTANTIATE_TEST_SUITE_P(Kinds, DesignTexts,
+                         ::testing::Values(TDesignTextCase{"field",
+                                                           [](TComponent* O) {
+                                                             auto* T = new TQRDBText(O);
+                                                             T->SetDataField("nombre");
+                                                             return T;
+                                                           },
+                                                           "nombre"},
+                                           TDesignTextCase{"field of a named data set",
+                                                           [](TComponent* O) {
+                                                             auto* Q = new TQuery(O);
+                                                             Q->SetName("Clientes");
+                                                             auto* T = new TQRDBText(O);
+                                                             T->SetDataSet(Q);
+                                                             T->SetDataField("nombre");
+                                                             return T;
+                                                           },
+                                                           "Clientes.nombre"},
+                                           TDesignTextCase{"expression",
+                                                           [](TComponent* O) {
+                                                             auto* E = new TQRExpr(O);
+                                                             E->SetExpression("SUM(pedidos.total) * 2");
+                                                             return E;
+                                                           },
+                                                           "SUM(pedidos.total) * 2"},
+                                           TDesignTextCase{"system data",
+                                                           [](TComponent* O) {
+                                                             auto* D = new TQRSysData(O);
+                                                             D->SetData(qrsPageNumber);
+                                                             D->SetText("P\xc3\xa1gina ");
+                                                             return D;
+                                                           },
+                                                           "P\xc3\xa1gina (Page number)"},
+                                           TDesignTextCase{"system data without text",
+                                                           [](TComponent* O) {
+                                                             auto* D = new TQRSysData(O);
+                                                             D->SetData(qrsDate);
+                                                             return D;
+                                                           },
+                                                           "(Date)"},
+                                           TDesignTextCase{"memo",
+                                                           [](TComponent* O) {
+                                                             auto* M = new TQRMemo(O);
+                                                             M->Lines()->Add("Una l\xc3\xadnea");
+                                                             return M;
+                                                           },
+                                                           "Una l\xc3\xadnea"}),
+                         [](const auto& Info) {
+                           std::string N = Info.param.Title;
+                           for (char& C : N)
+                             if (C == ' ') C = '_';
+                           return N;
+                         });
 
 TEST_F(Painting, AnEmptyTextShowsTheNameInGrey) {
   auto S = Show(new TQuickRep(nullptr));
   TQRBand* B = NewBand(S.Report.get(), 60);
-  for (TQRPrintable* P : std::initializer_list<TQRPrintable*>{Put<TQRLabel>(B, 10, 10, 150, 20), Put<TQRDBText>(B, 10, 10, 150, 20),
-                                                    Put<TQRMemo>(B, 10, 10, 150, 20)}) {
+  for (TQRPrintable* P : std::initializer_list<TQRPrintable*>{
+           Put<TQRLabel>(B, 10, 10, 150, 20), Put<TQRDBText>(B, 10, 10, 150, 20), Put<TQRMemo>(B, 10, 10, 150, 20)}) {
     P->SetName("qrVacio");
     QImage Img = Grab(P);
     EXPECT_GT(Count(Img, TRect(0, 0, 150, 20), [](QColor C) { return !IsWhite(C); }), 20) << P->ClassName();
@@ -564,8 +571,9 @@ TEST_F(Painting, RichTextShowsItsLinesWithTheirFormatting) {
   auto S = Show(new TQuickRep(nullptr));
   TQRBand* B = NewBand(S.Report.get(), 100);
   auto* T = Put<TQRRichText>(B, 10, 10, 300, 80);
-  T->Lines()->SetText("{\\rtf1\\ansi{\\colortbl;\\red255\\green0\\blue0;}Negro {\\cf1 rojo}\\par\\par "
-                      "{\\b Tercera} l\\'ednea\\par}");
+  T->Lines()->SetText(
+      "{\\rtf1\\ansi{\\colortbl;\\red255\\green0\\blue0;}Negro {\\cf1 rojo}\\par\\par "
+      "{\\b Tercera} l\\'ednea\\par}");
   int H = LineHeight(T->Font());
   QImage Img = Grab(T);
   auto Red = [](QColor C) { return C.red() > 150 && C.green() < 100 && C.blue() < 100; };
@@ -621,8 +629,8 @@ TEST_P(Frames, DrawEachSideInsideTheBoundsInTheFrameColour) {
     if (K.Top) {
       if (Full > 0) {
         EXPECT_EQ(RowRed(I), Full) << "top row " << I;
-      }
-      else EXPECT_GT(RowRed(I), 10) << "top row " << I;
+      } else
+        EXPECT_GT(RowRed(I), 10) << "top row " << I;
     }
     if (K.Bottom) {
       EXPECT_EQ(RowRed(19 - I), 50) << "bottom row " << I;

@@ -84,7 +84,8 @@ TEST_P(RealReportFiles, ImportKeepsEverythingButEventsAndOtherComponents) {
   std::vector<std::string> Got = SplitLines(Written);
   ASSERT_EQ(Got.size(), Want.size()) << GetParam();
   for (size_t I = 0; I < Got.size(); ++I)
-    EXPECT_TRUE(SameApartFromNumberStyle(Want[I], Got[I])) << GetParam() << " line " << I + 1 << ":\n  " << Want[I] << "\n  " << Got[I];
+    EXPECT_TRUE(SameApartFromNumberStyle(Want[I], Got[I]))
+        << GetParam() << " line " << I + 1 << ":\n  " << Want[I] << "\n  " << Got[I];
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, RealReportFiles, ::testing::ValuesIn(RealReportFileNames()), TRealReportName());

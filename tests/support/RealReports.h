@@ -17,7 +17,9 @@ inline const std::vector<std::string>& RealReportFileNames() {
   return Names;
 }
 
-inline std::string RealReportPath(const std::string& Name) { return std::string(OMB_SHARED_DIR) + "/real-reports/" + Name; }
+inline std::string RealReportPath(const std::string& Name) {
+  return std::string(OMB_SHARED_DIR) + "/real-reports/" + Name;
+}
 
 // "01-winherd-nbas31b.dfm" as a test name: "f01_winherd_nbas31b".
 struct TRealReportName {

@@ -83,9 +83,7 @@ QByteArray DrawLogo(int Index) {
   P.setPen(Qt::NoPen);
   P.setBrush(QColor(255, 255, 255, 220));
   switch (Index % 4) {
-    case 0:
-      P.drawEllipse(QPointF(32, 32), 16, 16);
-      break;
+    case 0: P.drawEllipse(QPointF(32, 32), 16, 16); break;
     case 1: {
       QPolygonF Triangle{{32, 12}, {52, 50}, {12, 50}};
       P.drawPolygon(Triangle);
@@ -198,13 +196,13 @@ const char* const Sentences[] = {
 };
 
 const char* const Firsts[] = {"José", "María", "Begoña", "Iñaki", "Ángela", "Andrés", "Lucía", "Joaquín",
-                               "Inés", "Raúl", "Mónica", "Tomás", "Núria", "Óscar", "Sofía", "Julián"};
-const char* const Lasts[] = {"Núñez", "Peña", "Ibáñez", "Muñoz", "García", "Martínez", "López", "Sánchez",
-                              "Gómez", "Fernández", "Díaz", "Álvarez", "Romero", "Castaño", "Ordóñez", "Sáez"};
-const char* const Kinds[] = {"Distribuciones", "Comercial", "Almacenes", "Ultramarinos", "Bodegas",
-                              "Delicatessen", "Supermercados", "Cooperativa"};
-const char* const Trades[] = {"del Norte", "La Alhambra", "Sol y Mar", "El Olivar", "Castañar", "Aragón",
-                               "La Mancha", "Cantábrico", "Triana", "Los Ángeles", "Peñíscola", "El Pilar"};
+                              "Inés", "Raúl",  "Mónica", "Tomás", "Núria",  "Óscar",  "Sofía", "Julián"};
+const char* const Lasts[] = {"Núñez", "Peña",      "Ibáñez", "Muñoz",   "García", "Martínez", "López",   "Sánchez",
+                             "Gómez", "Fernández", "Díaz",   "Álvarez", "Romero", "Castaño",  "Ordóñez", "Sáez"};
+const char* const Kinds[] = {"Distribuciones", "Comercial",    "Almacenes",     "Ultramarinos",
+                             "Bodegas",        "Delicatessen", "Supermercados", "Cooperativa"};
+const char* const Trades[] = {"del Norte", "La Alhambra", "Sol y Mar", "El Olivar",   "Castañar",  "Aragón",
+                              "La Mancha", "Cantábrico",  "Triana",    "Los Ángeles", "Peñíscola", "El Pilar"};
 const char* const Forms[] = {"S.L.", "S.A.", "e Hijos", "S. Coop."};
 struct TCity {
   const char* Name;
@@ -212,14 +210,15 @@ struct TCity {
   const char* Prefix;
 };
 const TCity Cities[] = {
-    {"Madrid", "España", "+34 91"},      {"Barcelona", "España", "+34 93"}, {"Sevilla", "España", "+34 95"},
-    {"Valencia", "España", "+34 96"},    {"Bilbao", "España", "+34 94"},    {"Zaragoza", "España", "+34 976"},
-    {"Málaga", "España", "+34 952"},     {"A Coruña", "España", "+34 981"}, {"Córdoba", "España", "+34 957"},
-    {"León", "España", "+34 987"},       {"Ávila", "España", "+34 920"},    {"Cádiz", "España", "+34 956"},
-    {"Lisboa", "Portugal", "+351 21"},   {"México", "México", "+52 55"},    {"Buenos Aires", "Argentina", "+54 11"},
+    {"Madrid", "España", "+34 91"},    {"Barcelona", "España", "+34 93"}, {"Sevilla", "España", "+34 95"},
+    {"Valencia", "España", "+34 96"},  {"Bilbao", "España", "+34 94"},    {"Zaragoza", "España", "+34 976"},
+    {"Málaga", "España", "+34 952"},   {"A Coruña", "España", "+34 981"}, {"Córdoba", "España", "+34 957"},
+    {"León", "España", "+34 987"},     {"Ávila", "España", "+34 920"},    {"Cádiz", "España", "+34 956"},
+    {"Lisboa", "Portugal", "+351 21"}, {"México", "México", "+52 55"},    {"Buenos Aires", "Argentina", "+54 11"},
 };
-const char* const Streets[] = {"Calle Mayor", "Avenida de la Constitución", "Plaza de España", "Calle Real",
-                                "Paseo de Gracia", "Calle de Alcalá", "Avenida del Puerto", "Ronda de Triana"};
+const char* const Streets[] = {
+    "Calle Mayor",     "Avenida de la Constitución", "Plaza de España", "Calle Real", "Paseo de Gracia",
+    "Calle de Alcalá", "Avenida del Puerto",         "Ronda de Triana"};
 
 struct TProduct {
   const char* Name;
@@ -360,7 +359,8 @@ void FillCustomers(QSqlDatabase& Db) {
     QString Contact = QString::fromUtf8(Any(Firsts)) + ' ' + QString::fromUtf8(Any(Lasts));
     const TCity& City = Any(Cities);
     QString Address = QString::fromUtf8(Any(Streets)) + QStringLiteral(", %1").arg(Between(1, 140));
-    QString Phone = QString::fromUtf8(City.Prefix) + QStringLiteral(" %1 %2").arg(Between(100, 999)).arg(Between(1000, 9999));
+    QString Phone =
+        QString::fromUtf8(City.Prefix) + QStringLiteral(" %1 %2").arg(Between(100, 999)).arg(Between(1000, 9999));
     QString Email = QString::fromStdString(Ascii(Contact.section(' ', 0, 0)) + "@" + Ascii(Trade) + ".example");
     Q.addBindValue(Id);
     Q.addBindValue(Name);
@@ -387,10 +387,11 @@ void FillProducts(QSqlDatabase& Db) {
   for (const TProduct& Pr : Products) {
     ++Id;
     QString Name = QString::fromUtf8(Pr.Name);
-    QString Promotion = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}"
-                                       "{\\colortbl;\\red192\\green0\\blue0;}\\f0\\fs20 "
-                                       "{\\b\\cf1 %1} %2\\par "
-                                       "{\\i Precio especial para pedidos de m\\'e1s de %3 unidades.}\\par}")
+    QString Promotion = QStringLiteral(
+                            "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}"
+                            "{\\colortbl;\\red192\\green0\\blue0;}\\f0\\fs20 "
+                            "{\\b\\cf1 %1} %2\\par "
+                            "{\\i Precio especial para pedidos de m\\'e1s de %3 unidades.}\\par}")
                             .arg(RtfText(QStringLiteral("¡Oferta!")), RtfText(Name))
                             .arg(Between(2, 10) * 5);
     Q.addBindValue(Id);
@@ -440,7 +441,8 @@ void FillOrders(QSqlDatabase& Db) {
     Order.addBindValue(Id);
     Order.addBindValue(Between(1, CustomerCount));
     Order.addBindValue(Day.toString(Qt::ISODate));
-    Order.addBindValue(QDateTime(Day, QTime(Between(8, 19), Pick(60), Pick(60))).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    Order.addBindValue(
+        QDateTime(Day, QTime(Between(8, 19), Pick(60), Pick(60))).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     Order.addBindValue(Shipped ? QVariant(Day.addDays(Between(1, 9)).toString(Qt::ISODate))
                                : QVariant(QMetaType(QMetaType::QString)));
     Order.addBindValue(Status);
