@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # toolchain
-  build-essential cmake ninja-build g++ clang libclang-rt-14-dev ccache
+  build-essential cmake ninja-build g++ clang libclang-rt-14-dev ccache clang-format
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # Qt 6: Widgets, PrintSupport, Sql (SQLite driver), Test
