@@ -180,6 +180,12 @@ void TCustomForm::BeforeDestruction() {
   inherited::BeforeDestruction();
 }
 
+bool StayOnTopWindowShown(const QWidget* Except) {
+  for (QWidget* T : QApplication::topLevelWidgets())
+    if (T != Except && T->isVisible() && T->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) return true;
+  return false;
+}
+
 TCustomForm* GetParentForm(TControl* Control) {
   while (Control && Control->Parent()) Control = Control->Parent();
   return dynamic_cast<TCustomForm*>(Control);
@@ -272,12 +278,35 @@ bool TCustomForm::WidgetEvent(QObject* Target, QEvent* Event) {
         Event->ignore();
         Close();
         return true;
+      case QEvent::KeyPress: {
+        // Enter or Escape that no control took (a key the focused control
+        // ignores comes up to its window) goes to the form's buttons.
+        if (TWinControl::WidgetEvent(Target, Event)) return true;
+        auto* E = static_cast<QKeyEvent*>(Event);
+        if (E->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+        return DialogKey(VirtualKeyFromQt(E->key(), false));
+      }
       case QEvent::WindowActivate: FOnActivate(this); return false;
       case QEvent::WindowDeactivate: FOnDeactivate(this); return false;
       default: break;
     }
   }
   return TWinControl::WidgetEvent(Target, Event);
+}
+
+bool TCustomForm::DialogKey(WORD Key) {
+  if (Key != VK_RETURN && Key != VK_ESCAPE) return false;
+  // The focused control first (a focused button is the one Enter presses),
+  // then every control of the form in turn.
+  TWinControl* Focused = ActiveControl();
+  if (Focused && Focused->Perform(CM_DIALOGKEY, Key, 1) != 0) return true;
+  std::function<bool(TWinControl*)> Offer = [&](TWinControl* W) {
+    for (int I = 0; I < W->ControlCount(); ++I)
+      if (auto* C = dynamic_cast<TWinControl*>(W->Controls(I)))
+        if ((C != Focused && C->Perform(CM_DIALOGKEY, Key, 0) != 0) || Offer(C)) return true;
+    return false;
+  };
+  return Offer(this);
 }
 
 void TCustomForm::UpdateWindowFlags() {
@@ -297,7 +326,7 @@ void TCustomForm::UpdateWindowFlags() {
       if (FBorderIcons.Contains(biMaximize)) F |= Qt::WindowMaximizeButtonHint;
     }
   }
-  if (FFormStyle == fsStayOnTop) F |= Qt::WindowStaysOnTopHint;
+  if (FFormStyle == fsStayOnTop || FModalOnTop) F |= Qt::WindowStaysOnTopHint;
   if (W->windowFlags() == F) return;
   bool Shown = W->isVisible();
   W->setWindowFlags(F);
@@ -473,11 +502,17 @@ int TCustomForm::ShowModal() {
       Disabled.emplace_back(T);
     }
   QPointer<QWidget> PrevActive = QApplication::activeWindow();
+  FModalOnTop = StayOnTopWindowShown(Self);
+  UpdateWindowFlags();
   QEventLoop Loop;
   FModalLoop = &Loop;
   FModalResult = mrNone;
   intptr_t Address = reinterpret_cast<intptr_t>(static_cast<TObject*>(this));
   auto Restore = [&] {
+    if (TObject::FromAddress(Address)) {
+      FModalOnTop = false;
+      UpdateWindowFlags();
+    }
     for (auto& T : Disabled)
       if (T) T->setEnabled(true);
     if (PrevActive) PrevActive->activateWindow();
