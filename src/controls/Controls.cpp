@@ -470,12 +470,22 @@ void TControl::SetParentShowHint(bool Value) {
 
 void TControl::SetCursor(TCursor Value) {
   FCursor = Value;
-  if (QWidget* W = Widget()) {
-    if (Value == crDefault)
-      W->unsetCursor();
-    else
-      W->setCursor(QtCursor(Value));
-  }
+  ApplyCursor();
+}
+
+void TControl::SetTransientCursor(TCursor Value) {
+  if (FTransientCursor == Value) return;
+  FTransientCursor = Value;
+  ApplyCursor();
+}
+
+void TControl::ApplyCursor() {
+  QWidget* W = Widget();
+  if (!W) return;
+  if (TCursor C = ShownCursor(); C == crDefault)
+    W->unsetCursor();
+  else
+    W->setCursor(QtCursor(C));
 }
 
 void TControl::SetText(const std::string& Value) {

@@ -281,6 +281,23 @@ TEST_F(Controls, CursorsUseThePlatformsNumbersAndMapToQtShapes) {
   EXPECT_NE(FindIntToIdent(TypeInfo<TCursor>()), nullptr) << "streaming writes cursors by name";
 }
 
+TEST_F(Controls, ATransientCursorShowsOverTheControlWithoutChangingItsCursor) {
+  TObjectPtr<TProbe> P(new TProbe(nullptr));
+  P->SetCursor(crHandPoint);
+  P->SetTransientCursor(crVSplit);
+  EXPECT_EQ(P->Cursor(), crHandPoint);
+  EXPECT_EQ(P->ShownCursor(), crVSplit);
+  EXPECT_EQ(P->Widget()->cursor().shape(), Qt::SplitVCursor);
+  // Cursor changes while the transient one shows take effect when it goes.
+  P->SetCursor(crIBeam);
+  EXPECT_EQ(P->Widget()->cursor().shape(), Qt::SplitVCursor);
+  P->SetTransientCursor(crDefault);
+  EXPECT_EQ(P->ShownCursor(), crIBeam);
+  EXPECT_EQ(P->Widget()->cursor().shape(), Qt::IBeamCursor);
+  P->SetCursor(crDefault);
+  EXPECT_EQ(P->Widget()->cursor().shape(), Qt::ArrowCursor);
+}
+
 TEST_F(Controls, ControlStyleIsASetWithThePlatformsOrdinals) {
   TObjectPtr<TProbe> P(new TProbe(nullptr));
   P->SetControlStyle(P->ControlStyle() + TControlStyle{csFramed});
