@@ -9,7 +9,7 @@
 namespace {
 
 constexpr const char* ToolbarNames[OmbToolbarImageCount] = {
-    "00-new",     "01-save",           "02-load",      "03-qrband", "04-qrsubdetail", "05-qrlabel",
+    "00-new",      "01-save",         "02-load",      "03-qrband", "04-qrsubdetail", "05-qrlabel",
     "06-qrdbtext", "07-qrdbrichtext", "08-qrdbimage", "09-qrexpr", "10-qrshape",     "11-preview"};
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWindowStateChangeEvent>
 
 // ---------------------------------------------------------------------------
@@ -179,6 +180,11 @@ void TCustomForm::BeforeDestruction() {
   if (QWidget* W = Widget()) W->hide();
   inherited::BeforeDestruction();
 }
+
+namespace {
+// How long a window manager has to maximise a window before the form does.
+constexpr int MaximiseGraceMs = 150;
+}  // namespace
 
 bool StayOnTopWindowShown(const QWidget* Except) {
   for (QWidget* T : QApplication::topLevelWidgets())
@@ -422,7 +428,18 @@ void TCustomForm::VisibleChanged() {
     if (!Visible()) return;  // OnShow hid it again
     UpdateWidgetGeometry();
     switch (FWindowState) {
-      case wsMaximized: W->showMaximized(); break;
+      case wsMaximized: {
+        W->showMaximized();
+        // On a bare X server no window manager maximises the window: once
+        // the window system had its chance, fill the screen's free area.
+        QPointer<QWidget> P(W);
+        QTimer::singleShot(MaximiseGraceMs, W, [P] {
+          if (!P || !P->isVisible() || !(P->windowState() & Qt::WindowMaximized) || !P->screen()) return;
+          QRect A = P->screen()->availableGeometry();
+          if (P->frameGeometry().width() < A.width() && P->frameGeometry().height() < A.height()) P->setGeometry(A);
+        });
+        break;
+      }
       case wsMinimized: W->showMinimized(); break;
       default: W->show(); break;
     }

@@ -9,7 +9,6 @@ class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 
-OMB_ENUM(TTextLayout, tlTop, tlCenter, tlBottom)
 OMB_ENUM(TScrollStyle, ssNone, ssHorizontal, ssVertical, ssBoth)
 OMB_ENUM(TComboBoxStyle, csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable)
 OMB_ENUM(TOwnerDrawStateElement, odSelected, odGrayed, odDisabled, odChecked, odFocused, odDefault, odHotLight,
