@@ -89,8 +89,8 @@ protected:
     Other->SetName("KorQRLabel2");
     Other->SetParent(Band);
     Other->SetBounds(140, 12, 60, 20);
-    for (TComponent* C : {static_cast<TComponent*>(Band), static_cast<TComponent*>(Label),
-                          static_cast<TComponent*>(Other)}) {
+    for (TComponent* C :
+         {static_cast<TComponent*>(Band), static_cast<TComponent*>(Label), static_cast<TComponent*>(Other)}) {
       SetOrdProp(C, "InspectorHandle", R->InspectorHandle());
       ombfrmObjectViewU->cbComponents->Items()->Add(C->Name());
     }

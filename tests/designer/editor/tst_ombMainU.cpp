@@ -274,8 +274,9 @@ TEST_F(ombMainU, AMissingFileShowsTheBoxAndTheEditorStaysWithoutAReport) {
     EXPECT_FALSE(E->ToolButton4->Enabled());
     EXPECT_TRUE(E->Visible());
   });
-  EXPECT_EQ(Boxes, (std::vector<TShownBox>{
-                       {"El report que ha intentado cargar no existe. Póngase en contacto con nosotros.", "Error", 48}}));
+  EXPECT_EQ(Boxes,
+            (std::vector<TShownBox>{
+                {"El report que ha intentado cargar no existe. Póngase en contacto con nosotros.", "Error", 48}}));
   EXPECT_TRUE(TimerOffAtBox) << "the timer is disabled before it loads";
 }
 
@@ -328,8 +329,8 @@ TEST_F(ombMainU, NewMakesAnEmptyReportWithItsInspectorAndAsksTheSecondTime) {
     BoxAnswer = IDNO;
     Activate(E);
     QTest::mouseClick(E->ToolButton1->Widget(), Qt::LeftButton);
-    EXPECT_EQ(Boxes, (std::vector<TShownBox>{
-                         {"¿Desea crear un nuevo report y cerrar el actual?", "Confirmar", MB_YESNO | MB_ICONQUESTION}}));
+    EXPECT_EQ(Boxes, (std::vector<TShownBox>{{"¿Desea crear un nuevo report y cerrar el actual?", "Confirmar",
+                                              MB_YESNO | MB_ICONQUESTION}}));
     EXPECT_EQ(Boxes[0].Flags, 36);
     EXPECT_EQ(E->Report(), First);
     EXPECT_EQ(ombfrmObjectViewU, Inspector);
@@ -520,14 +521,19 @@ TEST_F(ombMainU, DeleteWithoutAReportOrAFocusedComponentOnlySwallowsTheKey) {
 // a folder; run under xvfb-run with QT_QPA_PLATFORM=xcb for the real frame.
 TEST_F(ombMainU, Screenshot) {
   const char* Folder = std::getenv("OMB_WRITE_SCREENSHOTS");
-  RunEditor(SampleReport(), [&](TombfrmMainU* E) {
+  // Opened as the README opens it, from the source folder.
+  QString Here = QDir::currentPath();
+  QDir::setCurrent(OMB_SOURCE_DIR);
+  RunEditor("samples/customer-list.rpt", [&](TombfrmMainU* E) {
     ASSERT_TRUE(WaitFor([&] { return E->Report() != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ombfrmObjectViewU->Widget()));
     // The report's title label selected, the inspector beside the window.
     TComponent* Title = E->Report()->FindComponent("lblTitulo");
     ASSERT_NE(Title, nullptr);
     Activate(E);
     static_cast<TWinControl*>(Title)->Click();
     QTest::qWait(200);
+    EXPECT_TRUE(static_cast<TWinControl*>(Title)->Focused());
     QImage Img = E->Widget()->grab().toImage();
     // The control bar's drawn background and the images on it.
     EXPECT_NE(Img.pixelColor(2, 2), Img.pixelColor(2, 40));
@@ -536,6 +542,7 @@ TEST_F(ombMainU, Screenshot) {
     QPixmap Shot = QGuiApplication::platformName() == "offscreen" ? E->Widget()->grab() : S->grabWindow(0);
     ASSERT_TRUE(Shot.save(QString::fromUtf8(Folder) + "/editor-window.png"));
   });
+  QDir::setCurrent(Here);
 }
 
 }  // namespace
