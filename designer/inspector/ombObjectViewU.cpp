@@ -50,8 +50,8 @@ TombfrmObjectViewU::TombfrmObjectViewU(TComponent* AOwner) : TForm(AOwner) {
   grdComponents->SetDefaultRowHeight(19);
   grdComponents->SetColWidths(0, 83);
   grdComponents->SetColWidths(1, 70);
-  grdComponents->SetOptions({goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goColSizing,
-                             goAlwaysShowEditor});
+  grdComponents->SetOptions(
+      {goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goColSizing, goAlwaysShowEditor});
   grdComponents->SetOnDrawCell(TDrawCellEvent(this, &TombfrmObjectViewU::grdComponentsDrawCell));
   grdComponents->SetOnSelectCell(TSelectCellEvent(this, &TombfrmObjectViewU::grdComponentsSelectCell));
 
