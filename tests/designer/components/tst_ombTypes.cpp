@@ -412,9 +412,25 @@ TEST(ombTypesPlain, EachClassPublishesTheUsersHandlersAndAnAlwaysStoredInspector
   auto* L = new TKorQRLabel(R.get());
   L->SetName("Etiqueta");
   L->SetParent(R.get());
+  L->SetInspectorHandle(65540);
   std::string Text = ComponentToText(R.get());
   EXPECT_NE(Text.find("object Etiqueta: TKorQRLabel"), std::string::npos) << Text;
   EXPECT_NE(Text.find("InspectorHandle = 0"), std::string::npos) << Text;
+  // Read back by class name; the stored handle numbers stay as they were.
+  RegisterDesignableClasses();
+  TObjectPtr<TKorQuickRep> Back(new TKorQuickRep(nullptr));
+  TextToComponent(Text, Back.get());
+  auto* Read = dynamic_cast<TKorQRLabel*>(Back->FindComponent("Etiqueta"));
+  ASSERT_NE(Read, nullptr);
+  EXPECT_EQ(Read->InspectorHandle(), 65540);
+  EXPECT_EQ(Read->Parent(), Back.get());
+}
+
+TEST(ombTypesPlain, WithoutAReportRepaintingDoesNothing) {
+  TObjectPtr<TKorQRLabel> L(new TKorQRLabel(nullptr));
+  EXPECT_EQ(L->ParentReport(), nullptr);
+  L->ReportRefresh();
+  InvalidateOwnedControls(nullptr);
 }
 
 TEST(ombTypesPlain, TheUsersHandlersAreSetByNameAndLeaveTheInternalOnesInPlace) {
