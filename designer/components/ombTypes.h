@@ -157,6 +157,9 @@ public:
   // Repaints every control of the report this one is on.
   void ReportRefresh() { InvalidateOwnedControls(this->ParentReport()); }
 
+  // The handlers in the inherited slots: the design work first, then the
+  // user's handler of the same event.
+  // Selects the control (inspector told, focus taken, report repainted).
   void InternalOnClick(TObject* Sender) {
     TClickSelection S = SelectByClick(this, FInspectorWnd);
     if (S == TClickSelection::Freed) return;
@@ -164,6 +167,7 @@ public:
     FUserOnClick(Sender);
   }
 
+  // A left press records the press point and the zone it falls in.
   void InternalOnMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
     if (Button == mbLeft) {
       FMouseDownX = X;
@@ -174,6 +178,9 @@ public:
     if constexpr ((Traits & dtLabel) != 0) FUserOnMouseDown(Sender, Button, Shift, X, Y);
   }
 
+  // With the left button held, drags by the zone and point of the last left
+  // press, taking the pointer from the mouse's last position (X and Y are
+  // left to the user); without it, shows the cursor of the zone below.
   void InternalOnMouseMove(TObject* Sender, TShiftState Shift, int X, int Y) {
     if (Shift.Contains(ssLeft)) {
       if (TWinControl* P = this->Parent()) Drag(P->ScreenToClient(Mouse->CursorPos()));

@@ -54,8 +54,8 @@ protected:
     P->SetPaperSize(TQRPaperSize::Custom);
     P->SetWidth(127);
     P->SetLength(84.6667);
-    for (auto Set : {&TQRPage::SetTopMargin, &TQRPage::SetBottomMargin, &TQRPage::SetLeftMargin,
-                     &TQRPage::SetRightMargin})
+    for (auto Set :
+         {&TQRPage::SetTopMargin, &TQRPage::SetBottomMargin, &TQRPage::SetLeftMargin, &TQRPage::SetRightMargin})
       (P->*Set)(2.1167);
     Report->SetParent(Form.get());
     Report->SetLeft(10);

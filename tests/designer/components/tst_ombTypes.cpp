@@ -22,9 +22,26 @@ TEST(ombTypesPlain, SnapToGridRoundsToTheNearestMultipleOfFourTiesToTheEvenQuoti
   struct TCase {
     int Value, Snapped;
   };
-  for (TCase C : {TCase{0, 0}, {1, 0}, {2, 0}, {3, 4}, {4, 4}, {6, 8}, {9, 8}, {10, 8}, {11, 12}, {14, 16}, {18, 16},
-                  {-1, 0}, {-2, 0}, {-3, -4}, {-6, -8}, {-10, -8}, {-14, -16}, {INT_MAX, 2147483644},
-                  {INT_MIN, INT_MIN}, {INT_MIN + 3, -2147483644}})
+  for (TCase C : {TCase{0, 0},
+                  {1, 0},
+                  {2, 0},
+                  {3, 4},
+                  {4, 4},
+                  {6, 8},
+                  {9, 8},
+                  {10, 8},
+                  {11, 12},
+                  {14, 16},
+                  {18, 16},
+                  {-1, 0},
+                  {-2, 0},
+                  {-3, -4},
+                  {-6, -8},
+                  {-10, -8},
+                  {-14, -16},
+                  {INT_MAX, 2147483644},
+                  {INT_MIN, INT_MIN},
+                  {INT_MIN + 3, -2147483644}})
     EXPECT_EQ(SnapToGrid(C.Value), C.Snapped) << C.Value;
 }
 
@@ -50,10 +67,18 @@ TEST(ombTypesPlain, MarksSitAtTheMiddleOfEachSideAndTheirZonesIncludeBothBounds)
     TPoint P;
     TClickStatus Zone;
   };
-  for (TCase C : {TCase{{0, 12}, clsResizeLeft}, {{4, 16}, clsResizeLeft}, {{5, 16}, clsMove},
-                  {{4, 17}, clsMove},            {{56, 12}, clsResizeRight}, {{60, 16}, clsResizeRight},
-                  {{28, 0}, clsResizeUp},        {{32, 4}, clsResizeUp},     {{32, 28}, clsResizeDown},
-                  {{30, 14}, clsMove},           {{-1, 14}, clsMove},        {{33, 0}, clsMove}})
+  for (TCase C : {TCase{{0, 12}, clsResizeLeft},
+                  {{4, 16}, clsResizeLeft},
+                  {{5, 16}, clsMove},
+                  {{4, 17}, clsMove},
+                  {{56, 12}, clsResizeRight},
+                  {{60, 16}, clsResizeRight},
+                  {{28, 0}, clsResizeUp},
+                  {{32, 4}, clsResizeUp},
+                  {{32, 28}, clsResizeDown},
+                  {{30, 14}, clsMove},
+                  {{-1, 14}, clsMove},
+                  {{33, 0}, clsMove}})
     EXPECT_EQ(HitTestMarks(M, C.P), C.Zone) << C.P.X << "," << C.P.Y;
 
   // Where marks overlap, the first in the order left, right, top, bottom wins.
@@ -359,9 +384,9 @@ TEST_F(ombTypes, TheUsersMouseMoveRunsAfterTheDesignWork) {
 // Published properties and registration
 // ---------------------------------------------------------------------------
 
-TClass NineClasses[] = {TKorQRBand::StaticClass(),     TKorQRSubDetail::StaticClass(), TKorQRChildBand::StaticClass(),
-                        TKorQRLabel::StaticClass(),    TKorQRDBText::StaticClass(),    TKorQRDBRichText::StaticClass(),
-                        TKorQRDBImage::StaticClass(),  TKorQRExpr::StaticClass(),      TKorQRShape::StaticClass()};
+TClass NineClasses[] = {TKorQRBand::StaticClass(),    TKorQRSubDetail::StaticClass(), TKorQRChildBand::StaticClass(),
+                        TKorQRLabel::StaticClass(),   TKorQRDBText::StaticClass(),    TKorQRDBRichText::StaticClass(),
+                        TKorQRDBImage::StaticClass(), TKorQRExpr::StaticClass(),      TKorQRShape::StaticClass()};
 
 TEST(ombTypesPlain, TheNineClassesAreRegisteredAndTheRootAndPlainRichTextAreNot) {
   RegisterReportClasses();
@@ -387,9 +412,25 @@ TEST(ombTypesPlain, EachClassPublishesTheUsersHandlersAndAnAlwaysStoredInspector
   auto* L = new TKorQRLabel(R.get());
   L->SetName("Etiqueta");
   L->SetParent(R.get());
+  L->SetInspectorHandle(65540);
   std::string Text = ComponentToText(R.get());
   EXPECT_NE(Text.find("object Etiqueta: TKorQRLabel"), std::string::npos) << Text;
   EXPECT_NE(Text.find("InspectorHandle = 0"), std::string::npos) << Text;
+  // Read back by class name; the stored handle numbers stay as they were.
+  RegisterDesignableClasses();
+  TObjectPtr<TKorQuickRep> Back(new TKorQuickRep(nullptr));
+  TextToComponent(Text, Back.get());
+  auto* Read = dynamic_cast<TKorQRLabel*>(Back->FindComponent("Etiqueta"));
+  ASSERT_NE(Read, nullptr);
+  EXPECT_EQ(Read->InspectorHandle(), 65540);
+  EXPECT_EQ(Read->Parent(), Back.get());
+}
+
+TEST(ombTypesPlain, WithoutAReportRepaintingDoesNothing) {
+  TObjectPtr<TKorQRLabel> L(new TKorQRLabel(nullptr));
+  EXPECT_EQ(L->ParentReport(), nullptr);
+  L->ReportRefresh();
+  InvalidateOwnedControls(nullptr);
 }
 
 TEST(ombTypesPlain, TheUsersHandlersAreSetByNameAndLeaveTheInternalOnesInPlace) {
