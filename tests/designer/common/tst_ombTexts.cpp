@@ -41,8 +41,12 @@ const TExpected Expected[] = {
     {65525, "_STR_ERROR_TITLE", "Error"},
     {65526, "_STR_CONFIRMATION_TITLE", "Confirmar"},
     {65527, "_STR_INFORMATION_TITLE", "Informaci\xC3\xB3n"},
-    {65528, "_STR_NEW_REPORT_CONFIRMATION", "\xC2\xBF" "Desea crear un nuevo report y cerrar el actual?"},
-    {65529, "_STR_SAVE_REPORT_WARNING", "\xC2\xBF" "Desea grabar los cambios?"},
+    {65528, "_STR_NEW_REPORT_CONFIRMATION",
+     "\xC2\xBF"
+     "Desea crear un nuevo report y cerrar el actual?"},
+    {65529, "_STR_SAVE_REPORT_WARNING",
+     "\xC2\xBF"
+     "Desea grabar los cambios?"},
     {65530, "_STR_SAVE_REPORT_SUCESS", "Report grabado"},
     {65531, "_STR_FILE_NOT_FOUND",
      "El report que ha intentado cargar no existe. P\xC3\xB3ngase en contacto con nosotros."},
