@@ -96,7 +96,11 @@ TEST_F(ombMainU, OpensMaximisedWithItsToolBarsPaletteStatusBarAndTexts) {
     EXPECT_EQ(E->imglst->Count(), 12);
     EXPECT_EQ(E->imglst->Width(), 32);
     EXPECT_EQ(E->imglst->Height(), 32);
-    for (TButton& B : File) EXPECT_FALSE(static_cast<QToolButton*>(B.Button->Widget())->icon().isNull()) << B.Name;
+    for (TButton& B : File) {
+      EXPECT_FALSE(static_cast<QToolButton*>(B.Button->Widget())->icon().isNull()) << B.Name;
+      EXPECT_EQ(B.Button->Widget()->toolTip().toStdString(), B.Hint) << B.Name;
+    }
+    EXPECT_EQ(E->ToolButton13->Widget()->toolTip().toStdString(), "Previsualizar");
 
     EXPECT_EQ(E->pnlMain->Align(), alClient);
     EXPECT_EQ(E->QContainer->Parent(), E->pnlMain);
