@@ -2,6 +2,8 @@
 // to the run's data sets, once per run.
 #include "reports/engine/Expressions_p.h"
 
+#include <QChar>
+
 #include <cmath>
 #include <cstdlib>
 
@@ -26,11 +28,21 @@ struct TLexeme {
   double Number = 0;
 };
 
-bool IsNameStart(char C) {
-  return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || C == '_' || static_cast<unsigned char>(C) >= 0x80;
-}
 bool IsDigit(char C) { return C >= '0' && C <= '9'; }
-bool IsNameChar(char C) { return IsNameStart(C) || IsDigit(C); }
+
+// The length in bytes of the letter (any script's: field names may be
+// "Descripción") or underscore at I; 0 when there is none.
+size_t LetterAt(const std::string& S, size_t I) {
+  unsigned char C = static_cast<unsigned char>(S[I]);
+  if (C < 0x80) return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || C == '_';
+  size_t N = C >= 0xF0 ? 4 : C >= 0xE0 ? 3 : C >= 0xC0 ? 2 : 1;
+  if (I + N > S.size()) return 0;
+  std::u16string U = Utf8ToUtf16(std::string_view(S).substr(I, N));
+  char32_t Code = U.size() == 2 ? QChar::surrogateToUcs4(U[0], U[1]) : U.empty() ? 0 : U[0];
+  return QChar::isLetter(Code) ? N : 0;
+}
+
+size_t NameCharAt(const std::string& S, size_t I) { return IsDigit(S[I]) ? 1 : LetterAt(S, I); }
 
 struct TFunction {
   const char* Name;
@@ -135,7 +147,8 @@ private:
           while (I < S.size() && IsDigit(S[I])) ++I;
         }
       }
-      if (I < S.size() && IsNameStart(S[I])) Fail(I, "unexpected character '" + std::string(1, S[I]) + "' in number");
+      if (I < S.size() && LetterAt(S, I))
+        Fail(I, "unexpected character '" + S.substr(I, LetterAt(S, I)) + "' in number");
       FTok.Kind = TToken::Number;
       FTok.Text = S.substr(Start, I - Start);
       // Always with a point, whatever the user's separator.
@@ -170,9 +183,9 @@ private:
       I = End + 1;
       return;
     }
-    if (IsNameStart(C)) {
+    if (LetterAt(S, I)) {
       size_t Start = I;
-      while (I < S.size() && IsNameChar(S[I])) ++I;
+      for (size_t N; I < S.size() && (N = NameCharAt(S, I)) > 0;) I += N;
       FTok.Kind = TToken::Name;
       FTok.Text = S.substr(Start, I - Start);
       return;
