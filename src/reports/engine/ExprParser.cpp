@@ -4,6 +4,7 @@
 
 #include <QChar>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -236,10 +237,30 @@ private:
     return N;
   }
 
+  // Evaluation recurses as deep as the tree, and parsing as deep as the
+  // brackets: text nested beyond any real expression is refused rather
+  // than allowed to exhaust the stack.
+  static constexpr int MaxDepth = 1000;
+  static constexpr int MaxNesting = 200;
+
+  void Adopt(TNode& Parent, std::unique_ptr<TNode> Child) {
+    Parent.Depth = std::max(Parent.Depth, Child->Depth + 1);
+    if (Parent.Depth > MaxDepth) Fail(Parent.Offset, "expression too long or nested too deeply");
+    Parent.Args.push_back(std::move(Child));
+  }
+
+  struct TNested {
+    explicit TNested(TParser& P) : Parser(P) {
+      if (++Parser.FNesting > MaxNesting) Parser.Fail(Parser.FTok.Offset, "expression nested too deeply");
+    }
+    ~TNested() { --Parser.FNesting; }
+    TParser& Parser;
+  };
+
   std::unique_ptr<TNode> Binary(TOp Op, size_t Offset, std::unique_ptr<TNode> L, std::unique_ptr<TNode> R) {
     auto N = Make(Op, Offset);
-    N->Args.push_back(std::move(L));
-    N->Args.push_back(std::move(R));
+    Adopt(*N, std::move(L));
+    Adopt(*N, std::move(R));
     return N;
   }
 
@@ -267,9 +288,10 @@ private:
 
   std::unique_ptr<TNode> ParseNot() {
     if (!IsKeyword("NOT")) return ParseComparison();
+    TNested Guard(*this);
     auto N = Make(TOp::Not, FTok.Offset);
     Next();
-    N->Args.push_back(ParseNot());
+    Adopt(*N, ParseNot());
     return N;
   }
 
@@ -313,12 +335,14 @@ private:
 
   std::unique_ptr<TNode> ParseUnary() {
     if (IsOperator("-")) {
+      TNested Guard(*this);
       auto N = Make(TOp::Negate, FTok.Offset);
       Next();
-      N->Args.push_back(ParseUnary());
+      Adopt(*N, ParseUnary());
       return N;
     }
     if (IsOperator("+")) {
+      TNested Guard(*this);
       Next();
       return ParseUnary();
     }
@@ -341,6 +365,7 @@ private:
         return N;
       }
       case TToken::Open: {
+        TNested Guard(*this);
         Next();
         auto N = ParseOr();
         Expect(TToken::Close, "')'");
@@ -377,9 +402,10 @@ private:
     bool Aggregate = IsAggregate(F->Op);
     if (Aggregate && FInAggregate) Fail(Name.Offset, UpperCase(Name.Text) + " inside an aggregate");
     FInAggregate += Aggregate;
+    TNested Guard(*this);
     if (FTok.Kind != TToken::Close) {
       for (;;) {
-        N->Args.push_back(ParseOr());
+        Adopt(*N, ParseOr());
         if (FTok.Kind != TToken::Comma) break;
         Next();
       }
@@ -470,6 +496,7 @@ private:
   size_t FPos = 0;
   TLexeme FTok;
   int FInAggregate = 0;
+  int FNesting = 0;
 };
 
 }  // namespace

@@ -264,6 +264,19 @@ TEST_F(ExpressionsTest, ErrorMessageNamesExpressionPositionAndReason) {
   EXPECT_EQ(EQRExprError("x", 0, "what").Message(), "Error in expression 'x': what");
 }
 
+TEST_F(ExpressionsTest, TextNestedBeyondAnyRealExpressionIsRefusedNotOverflowed) {
+  std::string Deep = std::string(100000, '(') + "1" + std::string(100000, ')');
+  EXPECT_EQ(ErrorOf(Deep).Reason(), "expression nested too deeply");
+  EXPECT_EQ(ErrorOf(std::string(100000, '-') + "1").Position(), 201);
+  std::string Long = "1";
+  for (int I = 0; I < 100000; ++I) Long += "+1";
+  EXPECT_EQ(ErrorOf(Long).Reason(), "expression too long or nested too deeply");
+  // What real reports write is far from it.
+  std::string Fine = "IF(" + std::string(150, '(') + "1" + std::string(150, ')') + " = 1, 'a', 'b')";
+  for (int I = 0; I < 500; ++I) Fine += " + 'x'";
+  EXPECT_EQ(Eval(Fine).Text().size(), 501u);
+}
+
 TEST_F(ExpressionsTest, FieldOfAValueTheColumnCannotHoldIsAnErrorAtTheField) {
   Exec("CREATE TABLE odd (n INTEGER)");
   Exec("INSERT INTO odd VALUES ('x1')");
