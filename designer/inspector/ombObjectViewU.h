@@ -4,9 +4,9 @@
 // It follows the selection: a clicked designable component sends it
 // WM_COMPONENT_SELECTED.
 //
-// This unit holds the window, the drop-down, the selection from the report
-// and ComponentClick; the property rows, their editing and the creation of
-// components from the palette come with the units that provide them.
+// So far the inspector lists, draws and follows the selection; its grid
+// shows the titles only (the property rows, their editing and creating
+// components from the palette are still to come).
 #pragma once
 
 #include "components/ombTypes.h"
