@@ -8,8 +8,8 @@ packages=(
   build-essential cmake ninja-build g++ clang libclang-rt-14-dev ccache clang-format
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
-  # Qt 6: Widgets, PrintSupport, Sql (SQLite driver), Test
-  qt6-base-dev libqt6sql6-sqlite
+  # Qt 6: Widgets, PrintSupport, Sql (SQLite driver), Test; Svg draws the designer's artwork
+  qt6-base-dev libqt6sql6-sqlite qt6-svg-dev
   # fonts: text must not vanish from PDFs; Liberation gives Arial/Times metrics
   fonts-dejavu-core fonts-liberation2 fontconfig
   # Chinese text in report files written with GB2312 fonts

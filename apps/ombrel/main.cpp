@@ -1,4 +1,5 @@
 // ombrel: the host application and command-line tool.
+#include "EditCommand.h"
 #include "Version.h"
 #include "classes/ObjectText.h"
 #include "reports/ReportFiles.h"
@@ -21,6 +22,7 @@ int Usage(FILE* Out) {
                "usage: ombrel --version\n"
                "       ombrel convert IN OUT   form text to binary or binary to text, by IN's signature\n"
                "       ombrel check FILE       read a report file and write it back to standard output\n"
+               "       ombrel edit [FILE]      open the report editor on FILE (needs a display)\n"
                "       ombrel import IN OUT    read a report file written elsewhere, leaving out what is\n"
                "                               not part of the report, and write it to OUT\n");
   return Out == stdout ? 0 : 2;
@@ -86,6 +88,7 @@ int main(int argc, char** argv) {
   }
   if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) return Usage(stdout);
   if (argc == 4 && std::strcmp(argv[1], "convert") == 0) return Convert(argv[2], argv[3]);
+  if (argc >= 2 && std::strcmp(argv[1], "edit") == 0) return EditCommand(argc, argv);
 
   // Reports are controls: they need the application even without a display.
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))

@@ -187,6 +187,7 @@ int TApplication::MessageBox(const std::string& Text, const std::string& Caption
   if (FMessageBoxHook) return FMessageBoxHook(Text, Caption, Flags);
   QMessageBox Box(QApplication::activeWindow());
   Box.setObjectName("MessageBox");
+  if (StayOnTopWindowShown(nullptr)) Box.setWindowFlag(Qt::WindowStaysOnTopHint);
   Box.setWindowTitle(QString::fromStdString(Caption));
   Box.setText(QString::fromStdString(Text));
   switch (Flags & MB_ICONMASK) {

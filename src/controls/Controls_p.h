@@ -34,3 +34,8 @@ private:
 };
 
 QCursor QtCursor(TCursor Cursor);
+
+// Whether a window of the application other than Except is on screen and
+// stays on top of the others. Modal windows opened meanwhile must stay on
+// top too, or they open hidden behind it and the program looks hung.
+bool StayOnTopWindowShown(const QWidget* Except);

@@ -1,5 +1,7 @@
 #include "controls/Dialogs.h"
 
+#include "controls/Controls_p.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -62,6 +64,7 @@ bool TOpenDialog::Execute() {
   }
   QFileDialog D(QApplication::activeWindow(), QString::fromStdString(FTitle), QString::fromStdString(FInitialDir));
   D.setObjectName(IsSave() ? "SaveDialog" : "OpenDialog");
+  if (StayOnTopWindowShown(nullptr)) D.setWindowFlag(Qt::WindowStaysOnTopHint);
   D.setOption(QFileDialog::DontUseNativeDialog);
   D.setAcceptMode(IsSave() ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   if (IsSave())
@@ -99,6 +102,7 @@ bool TColorDialog::Execute() {
   if (ColorHook()) return ColorHook()(*this);
   QColorDialog D(ColorToQColor(FColor), QApplication::activeWindow());
   D.setObjectName("ColorDialog");
+  if (StayOnTopWindowShown(nullptr)) D.setWindowFlag(Qt::WindowStaysOnTopHint);
   D.setOption(QColorDialog::DontUseNativeDialog);
   if (D.exec() != QDialog::Accepted) return false;
   FColor = QColorToColor(D.selectedColor());

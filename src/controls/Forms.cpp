@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWindowStateChangeEvent>
 
 // ---------------------------------------------------------------------------
@@ -180,6 +181,17 @@ void TCustomForm::BeforeDestruction() {
   inherited::BeforeDestruction();
 }
 
+namespace {
+// How long a window manager has to maximise a window before the form does.
+constexpr int MaximiseGraceMs = 150;
+}  // namespace
+
+bool StayOnTopWindowShown(const QWidget* Except) {
+  for (QWidget* T : QApplication::topLevelWidgets())
+    if (T != Except && T->isVisible() && T->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) return true;
+  return false;
+}
+
 TCustomForm* GetParentForm(TControl* Control) {
   while (Control && Control->Parent()) Control = Control->Parent();
   return dynamic_cast<TCustomForm*>(Control);
@@ -272,12 +284,35 @@ bool TCustomForm::WidgetEvent(QObject* Target, QEvent* Event) {
         Event->ignore();
         Close();
         return true;
+      case QEvent::KeyPress: {
+        // Enter or Escape that no control took (a key the focused control
+        // ignores comes up to its window) goes to the form's buttons.
+        if (TWinControl::WidgetEvent(Target, Event)) return true;
+        auto* E = static_cast<QKeyEvent*>(Event);
+        if (E->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+        return DialogKey(VirtualKeyFromQt(E->key(), false));
+      }
       case QEvent::WindowActivate: FOnActivate(this); return false;
       case QEvent::WindowDeactivate: FOnDeactivate(this); return false;
       default: break;
     }
   }
   return TWinControl::WidgetEvent(Target, Event);
+}
+
+bool TCustomForm::DialogKey(WORD Key) {
+  if (Key != VK_RETURN && Key != VK_ESCAPE) return false;
+  // The focused control first (a focused button is the one Enter presses),
+  // then every control of the form in turn.
+  TWinControl* Focused = ActiveControl();
+  if (Focused && Focused->Perform(CM_DIALOGKEY, Key, 1) != 0) return true;
+  std::function<bool(TWinControl*)> Offer = [&](TWinControl* W) {
+    for (int I = 0; I < W->ControlCount(); ++I)
+      if (auto* C = dynamic_cast<TWinControl*>(W->Controls(I)))
+        if ((C != Focused && C->Perform(CM_DIALOGKEY, Key, 0) != 0) || Offer(C)) return true;
+    return false;
+  };
+  return Offer(this);
 }
 
 void TCustomForm::UpdateWindowFlags() {
@@ -297,7 +332,7 @@ void TCustomForm::UpdateWindowFlags() {
       if (FBorderIcons.Contains(biMaximize)) F |= Qt::WindowMaximizeButtonHint;
     }
   }
-  if (FFormStyle == fsStayOnTop) F |= Qt::WindowStaysOnTopHint;
+  if (FFormStyle == fsStayOnTop || FModalOnTop) F |= Qt::WindowStaysOnTopHint;
   if (W->windowFlags() == F) return;
   bool Shown = W->isVisible();
   W->setWindowFlags(F);
@@ -393,7 +428,18 @@ void TCustomForm::VisibleChanged() {
     if (!Visible()) return;  // OnShow hid it again
     UpdateWidgetGeometry();
     switch (FWindowState) {
-      case wsMaximized: W->showMaximized(); break;
+      case wsMaximized: {
+        W->showMaximized();
+        // On a bare X server no window manager maximises the window: once
+        // the window system had its chance, fill the screen's free area.
+        QPointer<QWidget> P(W);
+        QTimer::singleShot(MaximiseGraceMs, W, [P] {
+          if (!P || !P->isVisible() || !(P->windowState() & Qt::WindowMaximized) || !P->screen()) return;
+          QRect A = P->screen()->availableGeometry();
+          if (P->frameGeometry().width() < A.width() && P->frameGeometry().height() < A.height()) P->setGeometry(A);
+        });
+        break;
+      }
       case wsMinimized: W->showMinimized(); break;
       default: W->show(); break;
     }
@@ -473,11 +519,17 @@ int TCustomForm::ShowModal() {
       Disabled.emplace_back(T);
     }
   QPointer<QWidget> PrevActive = QApplication::activeWindow();
+  FModalOnTop = StayOnTopWindowShown(Self);
+  UpdateWindowFlags();
   QEventLoop Loop;
   FModalLoop = &Loop;
   FModalResult = mrNone;
   intptr_t Address = reinterpret_cast<intptr_t>(static_cast<TObject*>(this));
   auto Restore = [&] {
+    if (TObject::FromAddress(Address)) {
+      FModalOnTop = false;
+      UpdateWindowFlags();
+    }
     for (auto& T : Disabled)
       if (T) T->setEnabled(true);
     if (PrevActive) PrevActive->activateWindow();

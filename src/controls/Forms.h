@@ -167,6 +167,7 @@ private:
   void PlaceOnFirstShow();
   bool CloseModal();
   void WindowResized();
+  bool DialogKey(WORD Key);
 
   TFormBorderStyle FBorderStyle = bsSizeable;
   TBorderIcons FBorderIcons = {biSystemMenu, biMinimize, biMaximize};
@@ -180,6 +181,7 @@ private:
   bool FCreated = false;
   bool FReverting = false;
   bool FReleasing = false;
+  bool FModalOnTop = false;
   TModalResult FModalResult = mrNone;
   QEventLoop* FModalLoop = nullptr;
   TNotifyEvent FOnCreate, FOnDestroy, FOnShow, FOnHide, FOnActivate, FOnDeactivate;

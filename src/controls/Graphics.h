@@ -130,6 +130,8 @@ OMB_ENUM(TPenMode, pmBlack, pmWhite, pmNop, pmNot, pmCopy, pmNotCopy, pmMergePen
          pmMaskNotPen, pmMerge, pmNotMerge, pmMask, pmNotMask, pmXor, pmNotXor)
 OMB_ENUM(TPenStyle, psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame)
 OMB_ENUM(TBrushStyle, bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross)
+// Where text sits in a box from top to bottom (labels, report printables).
+OMB_ENUM(TTextLayout, tlTop, tlCenter, tlBottom)
 
 // Fonts, pens and brushes announce every change through OnChange.
 class TGraphicsObject : public TPersistent {

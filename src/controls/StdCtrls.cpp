@@ -1,6 +1,7 @@
 #include "controls/StdCtrls.h"
 
 #include "controls/Controls_p.h"
+#include "controls/Forms.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QStylePainter>
 
@@ -344,7 +346,11 @@ public:
   void Clear() override { FCombo->clear(); }
   void Delete(int Index) override {
     Check(Index, Count());
+    bool Current = FCombo->currentIndex() == Index;
     FCombo->removeItem(Index);
+    // Qt makes a neighbour current; the platform's list shows no item once
+    // its current one is gone.
+    if (Current) FCombo->setCurrentIndex(-1);
   }
   void Insert(int Index, const std::string& S) override {
     Check(Index, Count() + 1);
@@ -554,6 +560,68 @@ void TComboBox::DrawItem(int Index, const TRect& R, TOwnerDrawState State) {
   FCanvas->FillRect(R);
   if (Index >= 0 && Index < FItems->Count()) FCanvas->TextOut(R.Left + 2, R.Top, FItems->Strings(Index));
 }
+
+// ---------------------------------------------------------------------------
+// TButton
+// ---------------------------------------------------------------------------
+
+OMB_IMPLEMENT_CLASS(TButton) {
+  C.Publish("Anchors");
+  C.Prop("Cancel", &TButton::Cancel, &TButton::SetCancel).Default(false);
+  C.Publish("Caption");
+  C.Prop("Default", &TButton::Default, &TButton::SetDefault).Default(false);
+  C.Publish("Enabled");
+  C.Publish("Font");
+  C.Prop("ModalResult", &TButton::ModalResult, &TButton::SetModalResult).Default(mrNone);
+  C.Publish("ParentFont");
+  C.Publish("ParentShowHint");
+  C.Publish("ShowHint");
+  C.Publish("TabOrder");
+  C.Publish("TabStop").Default(true);
+  C.Publish("Visible");
+  C.Publish("OnClick");
+  C.Publish("OnEnter");
+  C.Publish("OnExit");
+  C.Publish("OnKeyDown");
+  C.Publish("OnKeyPress");
+  C.Publish("OnKeyUp");
+}
+
+TButton::TButton(TComponent* AOwner) : TWinControl(AOwner, new QPushButton) {
+  // Clicks come from the button itself (mouse or Space).
+  FControlStyle.Exclude(csClickEvents);
+  SetTabStop(true);
+  SetBounds(0, 0, 75, 25);
+  auto* Q = static_cast<QPushButton*>(Widget());
+  Q->setAutoDefault(false);
+  QObject::connect(Q, &QPushButton::clicked, Q, [this] {
+    try {
+      Click();
+    } catch (...) {
+      HandleEventException(this);
+    }
+  });
+}
+
+void TButton::SetDefault(bool Value) {
+  FDefault = Value;
+  static_cast<QPushButton*>(Widget())->setDefault(Value);
+}
+
+void TButton::Click() {
+  if (FModalResult != mrNone)
+    if (TCustomForm* F = GetParentForm(this)) F->SetModalResult(FModalResult);
+  TWinControl::Click();
+}
+
+void TButton::CMDialogKey(TMessage& Message) {
+  bool Acts = Message.WParam == VK_ESCAPE ? FCancel : Message.WParam == VK_RETURN && (Message.LParam != 0 || FDefault);
+  if (!Acts || !Showing() || !Enabled()) return;
+  Click();
+  Message.Result = 1;
+}
+
+void TButton::TextChanged() { static_cast<QPushButton*>(Widget())->setText(QString::fromStdString(FText)); }
 
 // ---------------------------------------------------------------------------
 // TCheckBox, TGroupBox

@@ -9,7 +9,6 @@ class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 
-OMB_ENUM(TTextLayout, tlTop, tlCenter, tlBottom)
 OMB_ENUM(TScrollStyle, ssNone, ssHorizontal, ssVertical, ssBoth)
 OMB_ENUM(TComboBoxStyle, csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable)
 OMB_ENUM(TOwnerDrawStateElement, odSelected, odGrayed, odDisabled, odChecked, odFocused, odDefault, odHotLight,
@@ -151,6 +150,34 @@ private:
   int FDropDownCount = 8;
   TNotifyEvent FOnChange;
   TDrawItemEvent FOnDrawItem;
+};
+
+// A push button. A click first sets its form's ModalResult to the
+// button's own, unless that is mrNone. On a form, Enter clicks the focused
+// button, or else the Default one; Escape clicks the Cancel one.
+class TButton : public TWinControl {
+  OMB_CLASS(TButton, TWinControl)
+public:
+  explicit TButton(TComponent* AOwner);
+  bool Default() const { return FDefault; }
+  void SetDefault(bool Value);
+  bool Cancel() const { return FCancel; }
+  void SetCancel(bool Value) { FCancel = Value; }
+  TModalResult ModalResult() const { return FModalResult; }
+  void SetModalResult(TModalResult Value) { FModalResult = Value; }
+  void Click() override;
+
+  void CMDialogKey(TMessage& Message);
+  OMB_MESSAGE(TButton, CM_DIALOGKEY, CMDialogKey)
+
+protected:
+  void TextChanged() override;
+  bool TakesFocusOnClick() const override { return true; }
+
+private:
+  bool FDefault = false;
+  bool FCancel = false;
+  TModalResult FModalResult = mrNone;
 };
 
 class TCheckBox : public TWinControl {

@@ -121,6 +121,12 @@ inline constexpr UINT WM_MBUTTONUP = 0x0208;
 inline constexpr UINT WM_MBUTTONDBLCLK = 0x0209;
 inline constexpr UINT WM_MOUSELAST = 0x0209;
 inline constexpr UINT WM_USER = 0x0400;
+// The class library's own messages between controls.
+inline constexpr UINT CM_BASE = 0xB000;
+// Enter or Escape that the focused control left alone, offered by its form
+// to the controls that act on it (buttons): WParam the key, LParam 1 for
+// the focused control. A control that acts sets Result to 1.
+inline constexpr UINT CM_DIALOGKEY = CM_BASE + 5;
 inline constexpr UINT WM_APP = 0x8000;
 
 // ---------------------------------------------------------------------------

@@ -34,7 +34,9 @@ OMB_ENUM(TQRChildPrintOrder, cboAfterParent, cboBeforeParent)
 OMB_ENUM(TQRExportAs, exptText, exptNumeric, exptDate, exptFormula)
 OMB_SCOPED_ENUM(TQRWrapStyle, BreakOnSpaces, BreakOnChars)
 OMB_ENUM(TQRXLNumFormat, nfGeneral, nfNumber, nfCurrency, nfDate, nfTime, nfPercent)
-OMB_ENUM(TQRVerticalAlignment, tlTop, tlCenter, tlBottom)
+// The class library's text layout: one set of identifiers (tlTop, ...) for
+// labels and report printables, so that both can be used in one unit.
+using TQRVerticalAlignment = TTextLayout;
 OMB_ENUM(TBiDiMode, bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly)
 
 // ---------------------------------------------------------------------------

@@ -138,6 +138,49 @@ TEST_F(Forms, ShowModalReturnsTheResultABUttonSetsAndDisablesOtherWindows) {
   EXPECT_THROW(Main->ShowModal(), EInvalidOperation) << "a visible window cannot be made modal";
 }
 
+TEST_F(Forms, AModalWindowOpenedBesideAStayOnTopWindowStaysAboveItAndTakesTheInput) {
+  auto Main = ShownForm();
+  TObjectPtr<TForm> Tool(new TForm(nullptr));
+  Tool->SetFormStyle(fsStayOnTop);
+  Tool->Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Tool->Widget()));
+  TObjectPtr<TDialog> D(new TDialog(nullptr));
+  bool OnTopInside = false, ActiveInside = false;
+  QTimer::singleShot(0, [&] {
+    OnTopInside = D->Widget()->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    ActiveInside = QTest::qWaitForWindowActive(D->Widget());
+    D->Ok->SetFocus();
+    QTest::keyClick(D->Ok->Widget(), Qt::Key_A);
+    D->SetModalResult(mrOk);
+  });
+  EXPECT_EQ(D->ShowModal(), mrOk);
+  EXPECT_TRUE(OnTopInside) << "else it opens behind the stay-on-top window";
+  EXPECT_TRUE(ActiveInside);
+  EXPECT_EQ(D->Ok->Keys, std::vector<WORD>{'A'});
+  EXPECT_FALSE(D->Widget()->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) << "only for the loop";
+
+  // Message boxes too.
+  bool BoxOnTop = false;
+  QTimer::singleShot(0, [&] {
+    auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(Box, nullptr);
+    BoxOnTop = Box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    QTest::keyClick(Box, Qt::Key_Return);
+  });
+  EXPECT_EQ(Application->MessageBox("Report grabado", "Información", MB_ICONINFORMATION), IDOK);
+  EXPECT_TRUE(BoxOnTop);
+
+  // Without a stay-on-top window nothing is lifted.
+  Tool->Hide();
+  bool Lifted = true;
+  QTimer::singleShot(0, [&] {
+    Lifted = D->Widget()->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    D->SetModalResult(mrOk);
+  });
+  D->ShowModal();
+  EXPECT_FALSE(Lifted);
+}
+
 TEST_F(Forms, TheCloseBoxOfAModalFormGivesCancelAndOnCloseCanRefuse) {
   TObjectPtr<TDialog> D(new TDialog(nullptr));
   int Refusals = 1;

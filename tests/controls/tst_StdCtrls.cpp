@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTimer>
 
 namespace {
 
@@ -167,6 +168,116 @@ TEST_F(StdCtrls, AnOwnerDrawnComboBoxPaintsItsItemsThroughOnDrawItem) {
   EXPECT_FALSE(Calls.back().second.Contains(odComboBoxEdit));
   EXPECT_EQ(Drawn.Height(), 13) << "items are ItemHeight high";
   C->SetDroppedDown(false);
+}
+
+TEST_F(StdCtrls, DeletingTheCurrentItemOfAComboBoxLeavesNoItemCurrent) {
+  auto F = ShownForm();
+  for (TComboBoxStyle Style : {csDropDownList, csOwnerDrawFixed, csDropDown}) {
+    auto* C = Put<TComboBox>(F.get(), 10, 10, 140, 21);
+    C->SetStyle(Style);
+    for (const char* S : {"QuickReport", "KorQRBand1", "KorQRLabel1", "KorQRLabel2"}) C->Items()->Add(S);
+    int Changes = 0;
+    C->SetOnChange([&](TObject*) { ++Changes; });
+    C->SetItemIndex(2);
+    C->Items()->Delete(2);
+    EXPECT_EQ(C->ItemIndex(), -1) << "style " << int(Style);
+    EXPECT_EQ(C->Items()->Count(), 3);
+    C->SetItemIndex(2);
+    C->Items()->Delete(0);
+    EXPECT_EQ(C->ItemIndex(), 1) << "an item before the current one: the current item stays current";
+    EXPECT_EQ(C->Items()->Strings(C->ItemIndex()), "KorQRLabel2");
+    C->Items()->Delete(C->Items()->Count() - 1);
+    EXPECT_EQ(C->ItemIndex(), -1) << "the last item, current";
+    EXPECT_EQ(Changes, 0) << "deleting is not the user's choice";
+    C->Free();
+  }
+}
+
+// A dialog with OK and Cancel buttons and an edit, as hosts build them.
+struct TButtonDialog {
+  TObjectPtr<TForm> Form{new TForm(nullptr)};
+  TEdit* Edit;
+  TButton* Ok;
+  TButton* No;
+  std::vector<std::string> Clicks;
+  TButtonDialog() {
+    Form->SetClientWidth(240);
+    Form->SetClientHeight(80);
+    Edit = Put<TEdit>(Form.get(), 8, 8, 120, 21);
+    Ok = Put<TButton>(Form.get(), 8, 40, 75, 25);
+    No = Put<TButton>(Form.get(), 90, 40, 75, 25);
+    Ok->SetCaption("Aceptar");
+    Ok->SetModalResult(mrOk);
+    No->SetCaption("Cancelar");
+    No->SetModalResult(mrCancel);
+    Ok->SetOnClick([this](TObject*) { Clicks.push_back("Aceptar"); });
+    No->SetOnClick([this](TObject*) { Clicks.push_back("Cancelar"); });
+  }
+  // Shows the dialog modally, types Key into what has the focus once it is
+  // up, and returns the modal result (mrNone when the key closed nothing).
+  TModalResult Press(Qt::Key Key, TWinControl* FocusOn) {
+    TModalResult Seen = -1;
+    QTimer::singleShot(0, [&] {
+      EXPECT_TRUE(QTest::qWaitForWindowActive(Form->Widget()));
+      FocusOn->SetFocus();
+      EXPECT_TRUE(FocusOn->Focused());
+      QTest::keyClick(FocusOn->Widget(), Key);
+      Seen = Form->ModalResult();
+      if (Seen == mrNone) Form->SetModalResult(mrAbort);
+    });
+    TModalResult R = Form->ShowModal();
+    return Seen == mrNone ? mrNone : R;
+  }
+};
+
+TEST_F(StdCtrls, AButtonsModalResultClosesItsModalForm) {
+  TButtonDialog D;
+  QTimer::singleShot(0, [&] { QTest::mouseClick(D.Ok->Widget(), Qt::LeftButton); });
+  EXPECT_EQ(D.Form->ShowModal(), mrOk);
+  EXPECT_EQ(D.Clicks, std::vector<std::string>{"Aceptar"});
+  EXPECT_TRUE(IsPublishedProp(D.Ok, "ModalResult"));
+  EXPECT_TRUE(IsPublishedProp(D.Ok, "Default"));
+  EXPECT_TRUE(IsPublishedProp(D.Ok, "Cancel"));
+}
+
+TEST_F(StdCtrls, EnterPressesTheDefaultOrFocusedButtonAndEscapeTheCancelButton) {
+  struct TCase {
+    const char* Name;
+    bool Default, Cancel;
+    Qt::Key Key;
+    int FocusOn;  // 0 the edit, 1 OK, 2 Cancel
+    TModalResult Expected;
+    std::vector<std::string> Clicks;
+  };
+  using V = std::vector<std::string>;
+  for (const TCase& C : {
+           TCase{"Enter in the edit presses the default button", true, true, Qt::Key_Return, 0, mrOk, V{"Aceptar"}},
+           TCase{"the keypad's Enter too", true, true, Qt::Key_Enter, 0, mrOk, V{"Aceptar"}},
+           TCase{"Escape presses the cancel button", true, true, Qt::Key_Escape, 0, mrCancel, V{"Cancelar"}},
+           TCase{"Enter on a focused button presses it", true, true, Qt::Key_Return, 2, mrCancel, V{"Cancelar"}},
+           TCase{"without a default button Enter does nothing", false, true, Qt::Key_Return, 0, mrNone, V{}},
+           TCase{"without a cancel button Escape does nothing", true, false, Qt::Key_Escape, 0, mrNone, V{}},
+       }) {
+    TButtonDialog D;
+    D.Ok->SetDefault(C.Default);
+    D.No->SetCancel(C.Cancel);
+    TWinControl* Focus = C.FocusOn == 0 ? static_cast<TWinControl*>(D.Edit) : C.FocusOn == 1 ? D.Ok : D.No;
+    EXPECT_EQ(D.Press(C.Key, Focus), C.Expected) << C.Name;
+    EXPECT_EQ(D.Clicks, C.Clicks) << C.Name;
+  }
+
+  // A key the focused control takes is its own: OnKeyPress consumes Enter.
+  TButtonDialog D;
+  D.Ok->SetDefault(true);
+  D.Edit->SetOnKeyPress([](TObject*, char& Key) {
+    if (Key == 13) Key = 0;
+  });
+  EXPECT_EQ(D.Press(Qt::Key_Return, D.Edit), mrNone);
+  // A disabled default button is not pressed.
+  TButtonDialog E;
+  E.Ok->SetDefault(true);
+  E.Ok->SetEnabled(false);
+  EXPECT_EQ(E.Press(Qt::Key_Return, E.Edit), mrNone);
 }
 
 TEST_F(StdCtrls, ACheckBoxTogglesOnClickAndReportsIt) {
