@@ -1,8 +1,6 @@
 #include "reports/ReportTypes.h"
 
 #include "classes/Filers.h"
-#include "reports/Bands.h"
-#include "reports/Reports.h"
 #include "reports/ReportPainting.h"
 
 #include <QPainter>
@@ -196,7 +194,7 @@ OMB_IMPLEMENT_CLASS(TQRPage) {
   C.Prop("Continuous", &TQRPage::Continuous, &TQRPage::SetContinuous).Default(false);
 }
 
-TQRPage::TQRPage(TCustomQuickRep* Report) : TQRUnitBase(7), FReport(Report) {
+TQRPage::TQRPage() : TQRUnitBase(7) {
   // A4 portrait with 10 mm margins, as a new report has.
   TQRUnitBase::SetValues(vBottomMargin, 100);
   TQRUnitBase::SetValues(vLength, 2970);
@@ -205,12 +203,6 @@ TQRPage::TQRPage(TCustomQuickRep* Report) : TQRUnitBase(7), FReport(Report) {
   TQRUnitBase::SetValues(vLeftMargin, 100);
   TQRUnitBase::SetValues(vRightMargin, 100);
   OnValuesRead = [this] { Changed(); };
-}
-
-TQRUnit TQRPage::Units() const { return FReport ? FReport->Units() : TQRUnit::MM; }
-
-void TQRPage::Changed() {
-  if (FReport) FReport->PageChanged();
 }
 
 void TQRPage::SetColumns(int Value) {
@@ -239,10 +231,10 @@ void TQRPage::SetPaperSize(TQRPaperSize Value) {
   Changed();
 }
 
-double TQRPage::Value(int Index) const { return TenthsToUnit(Values(Index), Units()); }
+double TQRPage::Value(int Index) const { return TenthsToUnit(Values(Index), FUnits); }
 
 void TQRPage::SetValue(int Index, double V) {
-  TQRUnitBase::SetValues(Index, UnitToTenths(V, Units()));
+  TQRUnitBase::SetValues(Index, UnitToTenths(V, FUnits));
   Changed();
 }
 
@@ -289,7 +281,7 @@ void TQRPrinterSettings::Assign(TPersistent* Source) {
 }
 
 // ---------------------------------------------------------------------------
-// TQRFunctions, TQuickRepBands
+// TQRFunctions
 // ---------------------------------------------------------------------------
 
 OMB_IMPLEMENT_CLASS(TQRFunctions) {}
@@ -344,21 +336,4 @@ void TQRFunctions::DefineProperties(TFiler& Filer) {
   };
   Define("Strings", FNames);
   Define("DATA", FData);
-}
-
-OMB_IMPLEMENT_CLASS(TQuickRepBands) {
-  using T = TQuickRepBands;
-  C.Prop("HasTitle", &T::HasTitle).Stored(false);
-  C.Prop("HasPageHeader", &T::HasPageHeader).Stored(false);
-  C.Prop("HasColumnHeader", &T::HasColumnHeader).Stored(false);
-  C.Prop("HasDetail", &T::HasDetail).Stored(false);
-  C.Prop("HasPageFooter", &T::HasPageFooter).Stored(false);
-  C.Prop("HasSummary", &T::HasSummary).Stored(false);
-}
-
-bool TQuickRepBands::Has(TQRBandType Type) const {
-  if (!FReport) return false;
-  for (TQRCustomBand* B : FReport->BandList())
-    if (B->BandType() == Type) return true;
-  return false;
 }

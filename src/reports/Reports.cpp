@@ -86,7 +86,7 @@ OMB_IMPLEMENT_CLASS(TQuickRep) {
 
 TCustomQuickRep::TCustomQuickRep(TComponent* AOwner)
     : TCustomControl(AOwner),
-      FPage(new TQRPage(this)),
+      FPage(new TQRPage),
       FFrame(new TQRFrame),
       FPrinterSettings(new TQRPrinterSettings),
       FFunctions(new TQRFunctions),
@@ -99,6 +99,7 @@ TCustomQuickRep::TCustomQuickRep(TComponent* AOwner)
   Font()->SetHeight(-13);
   Font()->SetColor(clWindowText);
   FFrame->SetOnChange([this](TObject*) { Invalidate(); });
+  FPage->SetOnChange([this](TObject*) { PageChanged(); });
   PageChanged();
 }
 
@@ -294,6 +295,27 @@ TCustomQuickRep* FindParentReport(const TControl* Control) {
   for (TWinControl* P = Control ? Control->Parent() : nullptr; P; P = P->Parent())
     if (auto* R = dynamic_cast<TCustomQuickRep*>(P)) return R;
   return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// TQuickRepBands
+// ---------------------------------------------------------------------------
+
+OMB_IMPLEMENT_CLASS(TQuickRepBands) {
+  using T = TQuickRepBands;
+  C.Prop("HasTitle", &T::HasTitle).Stored(false);
+  C.Prop("HasPageHeader", &T::HasPageHeader).Stored(false);
+  C.Prop("HasColumnHeader", &T::HasColumnHeader).Stored(false);
+  C.Prop("HasDetail", &T::HasDetail).Stored(false);
+  C.Prop("HasPageFooter", &T::HasPageFooter).Stored(false);
+  C.Prop("HasSummary", &T::HasSummary).Stored(false);
+}
+
+bool TQuickRepBands::Has(TQRBandType Type) const {
+  if (!FReport) return false;
+  for (TQRCustomBand* B : FReport->BandList())
+    if (B->BandType() == Type) return true;
+  return false;
 }
 
 void RegisterReportClasses() {

@@ -16,6 +16,23 @@ OMB_EVENT(TQRReportBeforePrintEvent, TCustomQuickRep*, bool& /*PrintReport*/)
 OMB_EVENT(TQRNotifyOperationEvent, TCustomQuickRep*)
 OMB_EVENT(TQROnNeedDataEvent, TObject*, bool& /*MoreData*/)
 
+// Which kinds of bands a report has; shown, never stored.
+class TQuickRepBands : public TPersistent {
+  OMB_CLASS(TQuickRepBands, TPersistent)
+public:
+  explicit TQuickRepBands(TCustomQuickRep* Report = nullptr) : FReport(Report) {}
+  bool HasTitle() const { return Has(rbTitle); }
+  bool HasPageHeader() const { return Has(rbPageHeader); }
+  bool HasColumnHeader() const { return Has(rbColumnHeader); }
+  bool HasDetail() const { return Has(rbDetail); }
+  bool HasPageFooter() const { return Has(rbPageFooter); }
+  bool HasSummary() const { return Has(rbSummary); }
+
+private:
+  bool Has(TQRBandType Type) const;
+  TCustomQuickRep* FReport;
+};
+
 class TCustomQuickRep : public TCustomControl {
   OMB_CLASS(TCustomQuickRep, TCustomControl)
 public:
@@ -60,8 +77,8 @@ public:
 
 public:
   // The unit in which page dimensions are shown and edited.
-  TQRUnit Units() const { return FUnits; }
-  void SetUnits(TQRUnit Value) { FUnits = Value; }
+  TQRUnit Units() const { return FPage->Units(); }
+  void SetUnits(TQRUnit Value) { FPage->SetUnits(Value); }
   // Percent; pixels of the page, bands and printables follow it.
   int Zoom() const { return FZoom; }
   void SetZoom(int Value);
@@ -103,7 +120,6 @@ private:
   TQRFunctions* FFunctions;
   TQuickRepBands* FBands;
   TDataSet* FDataSet = nullptr;
-  TQRUnit FUnits = TQRUnit::MM;
   int FZoom = 100;
   bool FSizeRead = false;  // Width/Height came from the stream
 };
