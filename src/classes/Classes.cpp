@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <stdexcept>
 
 // ---------------------------------------------------------------------------
 // TFiler, TPersistent
@@ -169,7 +170,11 @@ void TComponent::Destroying() {
 }
 
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
-  if (Operation == opRemove && AComponent) RemoveFreeNotification(AComponent);
+  if (Operation == opRemove && AComponent) {
+    RemoveFreeNotification(AComponent);
+    for (TComponentRefBase* R : FReferences)
+      if (R->FTarget == AComponent) R->FTarget = nullptr;
+  }
   // A handler may free components: the list is read afresh at every step.
   for (size_t I = 0; I < FComponents.size(); ++I) FComponents[I]->Notification(AComponent, Operation);
 }
@@ -229,6 +234,32 @@ void TComponent::DefineProperties(TFiler& Filer) {
       "Top", [SetHi](TReader& R) { SetHi(R.ReadInteger()); }, [Hi](TWriter& W) { W.WriteInteger(Hi()); }, Hi() != 0);
 }
 void TComponent::Loaded() { FComponentState.Exclude(csLoading); }
+
+// ---------------------------------------------------------------------------
+// TComponentRef
+// ---------------------------------------------------------------------------
+
+TComponentRefBase::TComponentRefBase(TComponent* Holder, const char* PropName) : FHolder(Holder), FPropName(PropName) {
+  // An empty name would stand for all of the holder's pending references.
+  if (!PropName || !*PropName) throw std::logic_error("a component reference needs its property's name");
+  FHolder->FReferences.push_back(this);
+}
+
+// The holder's notices need not be undone: it is being destroyed, and ends
+// them all itself.
+TComponentRefBase::~TComponentRefBase() { std::erase(FHolder->FReferences, this); }
+
+void TComponentRefBase::Assign(TComponent* Value) {
+  RemovePendingReference(FHolder, FPropName);
+  if (FTarget == Value) return;
+  TComponent* Old = FTarget;
+  FTarget = Value;
+  // The old target may still be another reference's.
+  if (Old && std::none_of(FHolder->FReferences.begin(), FHolder->FReferences.end(),
+                          [Old](const TComponentRefBase* R) { return R->FTarget == Old; }))
+    Old->RemoveFreeNotification(FHolder);
+  if (Value) Value->FreeNotification(FHolder);
+}
 
 // ---------------------------------------------------------------------------
 // TCollectionItem, TCollection

@@ -11,6 +11,7 @@
 #include <vector>
 
 class TComponent;
+class TComponentRefBase;
 class TPersistent;
 class TFiler;
 class TReader;
@@ -162,6 +163,7 @@ protected:
   TComponentStyle FComponentStyle;
 
 private:
+  friend class TComponentRefBase;
   void Insert(TComponent* AComponent);
   void Remove(TComponent* AComponent);
   void RemoveNotification(TComponent* AComponent);
@@ -172,6 +174,7 @@ private:
   int32_t FTag = 0;
   std::vector<TComponent*> FComponents;
   std::vector<TComponent*> FFreeNotifies;
+  std::vector<TComponentRefBase*> FReferences;  // this component's, cleared by Notification
   TComponentState FComponentState;
   int32_t FDesignInfo = 0;
 };
@@ -191,16 +194,54 @@ void WithinUpdate(T& Object, F&& Body) {
   Object.EndUpdate();
 }
 
-// Points Field at Value, asking Value to tell Self when it is freed (and
-// no longer asking the component Field pointed at before). Self's
-// Notification then clears Field on opRemove.
+// ---------------------------------------------------------------------------
+// References from one component to another
+// ---------------------------------------------------------------------------
+
+// What every TComponentRef shares; see there.
+class TComponentRefBase {
+public:
+  TComponentRefBase(const TComponentRefBase&) = delete;
+  TComponentRefBase& operator=(const TComponentRefBase&) = delete;
+
+  TComponent* Holder() const { return FHolder; }
+  const char* PropName() const { return FPropName; }
+
+protected:
+  TComponentRefBase(TComponent* Holder, const char* PropName);
+  ~TComponentRefBase();
+  void Assign(TComponent* Value);
+
+  TComponent* FTarget = nullptr;
+
+private:
+  friend class TComponent;
+  TComponent* FHolder;
+  const char* FPropName;
+};
+
+// A component's published property that points at another component (a
+// report's data set, a band's footer band), as a member of the holder:
+//
+//   TComponentRef<TDataSet> FDataSet{this, "DataSet"};
+//   TDataSet* DataSet() const { return FDataSet; }
+//   void SetDataSet(TDataSet* Value) { FDataSet.Set(Value); }
+//
+// It asks its target to tell the holder when it is freed, and clears
+// itself then (and when the target leaves the holder's owner), so it never
+// dangles. Setting it, to a component or to nothing, drops the name a
+// stream left pending for the property (a data module that did not exist
+// when the report was read): the property holds what was set.
 template <class T>
-void SetComponentReference(TComponent* Self, T*& Field, T* Value) {
-  if (Field == Value) return;
-  if (Field) Field->RemoveFreeNotification(Self);
-  Field = Value;
-  if (Field) Field->FreeNotification(Self);
-}
+class TComponentRef : public TComponentRefBase {
+public:
+  TComponentRef(TComponent* Holder, const char* PropName) : TComponentRefBase(Holder, PropName) {}
+
+  T* Get() const { return static_cast<T*>(FTarget); }
+  operator T*() const { return Get(); }
+  T* operator->() const { return Get(); }
+  void Set(T* Value) { Assign(Value); }
+};
 
 // ---------------------------------------------------------------------------
 // Collections: owned lists of items of one class, streamed as <item ... end>

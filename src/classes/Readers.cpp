@@ -369,6 +369,9 @@ TComponent* TReader::ReadRootComponent(TComponent* Root) {
   FOwner = Root;
   FCurrent = Root;
   FLoaded.assign(1, Root);
+  // What was pending for the root came from an earlier stream; this one
+  // says anew what its references are.
+  RemovePendingReference(Root, {});
   try {
     Root->SetComponentState(csLoading, true);
     Root->SetComponentState(csReading, true);

@@ -160,20 +160,19 @@ void TToolBar::SetButtonHeight(int Value) {
   ArrangeButtons();
 }
 
+TImageList* TToolBar::Images() const { return FImages; }
+
 void TToolBar::SetImages(TImageList* Value) {
-  if (FImages) FImages->RemoveFreeNotification(this);
-  FImages = Value;
-  if (Value) Value->FreeNotification(this);
+  FImages.Set(Value);
   for (TToolButton* B : FButtons) B->UpdateLook();
 }
 
 void TToolBar::Notification(TComponent* AComponent, TOperation Operation) {
+  bool ImagesGo = Operation == opRemove && AComponent && AComponent == FImages.Get();
   TWinControl::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
-  if (AComponent == FImages) {
-    FImages = nullptr;
+  if (ImagesGo)
     for (TToolButton* B : FButtons) B->UpdateLook();
-  }
   std::erase(FButtons, static_cast<TToolButton*>(nullptr));
 }
 

@@ -124,13 +124,8 @@ OMB_IMPLEMENT_CLASS(TQRDBImage) {
 TQRDBImage::TQRDBImage(TComponent* AOwner) : TQRPrintable(AOwner) { SetBounds(Left(), Top(), 105, 105); }
 
 void TQRDBImage::SetDataSet(TDataSet* Value) {
-  SetComponentReference(this, FDataSet, Value);
+  FDataSet.Set(Value);
   Invalidate();
-}
-
-void TQRDBImage::Notification(TComponent* AComponent, TOperation Operation) {
-  inherited::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FDataSet) FDataSet = nullptr;
 }
 
 void TQRDBImage::Paint() {
@@ -160,13 +155,6 @@ TQRCustomRichText::TQRCustomRichText(TComponent* AOwner) : TQRPrintable(AOwner),
 }
 
 TQRCustomRichText::~TQRCustomRichText() { FLines->Free(); }
-
-void TQRCustomRichText::SetParentRichEdit(TComponent* Value) { SetComponentReference(this, FParentRichEdit, Value); }
-
-void TQRCustomRichText::Notification(TComponent* AComponent, TOperation Operation) {
-  inherited::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FParentRichEdit) FParentRichEdit = nullptr;
-}
 
 void TQRCustomRichText::Paint() {
   TCanvas& C = *Canvas();
@@ -235,11 +223,6 @@ OMB_IMPLEMENT_CLASS(TQRDBRichText) {
 }
 
 void TQRDBRichText::SetDataSet(TDataSet* Value) {
-  SetComponentReference(this, FDataSet, Value);
+  FDataSet.Set(Value);
   Invalidate();
-}
-
-void TQRDBRichText::Notification(TComponent* AComponent, TOperation Operation) {
-  inherited::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FDataSet) FDataSet = nullptr;
 }

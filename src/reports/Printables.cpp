@@ -205,13 +205,8 @@ OMB_IMPLEMENT_CLASS(TQRDBText) {
 }
 
 void TQRDBText::SetDataSet(TDataSet* Value) {
-  SetComponentReference(this, FDataSet, Value);
+  FDataSet.Set(Value);
   Invalidate();
-}
-
-void TQRDBText::Notification(TComponent* AComponent, TOperation Operation) {
-  inherited::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FDataSet) FDataSet = nullptr;
 }
 
 std::string TQRDBText::DesignText() const { return FieldDesignText(FDataSet, FDataField); }
@@ -234,13 +229,6 @@ void TQRExpr::SetExpression(const std::string& Value) {
   if (FExpression == Value) return;
   FExpression = Value;
   Invalidate();
-}
-
-void TQRExpr::SetMaster(TComponent* Value) { SetComponentReference(this, FMaster, Value); }
-
-void TQRExpr::Notification(TComponent* AComponent, TOperation Operation) {
-  inherited::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FMaster) FMaster = nullptr;
 }
 
 OMB_IMPLEMENT_CLASS(TQRSysData) {

@@ -111,13 +111,6 @@ TCustomQuickRep::~TCustomQuickRep() {
   FBands->Free();
 }
 
-void TCustomQuickRep::SetDataSet(TDataSet* Value) { SetComponentReference(this, FDataSet, Value); }
-
-void TCustomQuickRep::Notification(TComponent* AComponent, TOperation Operation) {
-  inherited::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FDataSet) FDataSet = nullptr;
-}
-
 void TCustomQuickRep::SetWidthProp(int Value) {
   if (ComponentState().Contains(csReading)) FSizeRead = true;
   SetWidth(Value);

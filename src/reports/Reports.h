@@ -49,7 +49,7 @@ public:
   void SetFunctions(TQRFunctions* Value) { FFunctions->Assign(Value); }
   TQuickRepBands* Bands() const { return FBands; }
   TDataSet* DataSet() const { return FDataSet; }
-  void SetDataSet(TDataSet* Value);
+  void SetDataSet(TDataSet* Value) { FDataSet.Set(Value); }
 
   OMB_FIELD(TQROptions, Options, (TQROptions{TQROption::FirstPageHeader, TQROption::LastPageFooter}))
   OMB_FIELD(bool, PrintIfEmpty, true)
@@ -108,7 +108,6 @@ public:
   void ZoomChanged();
 
 protected:
-  void Notification(TComponent* AComponent, TOperation Operation) override;
   void Paint() override;
   void SetWidthProp(int Value);
   void SetHeightProp(int Value);
@@ -119,7 +118,7 @@ private:
   TQRPrinterSettings* FPrinterSettings;
   TQRFunctions* FFunctions;
   TQuickRepBands* FBands;
-  TDataSet* FDataSet = nullptr;
+  TComponentRef<TDataSet> FDataSet{this, "DataSet"};
   int FZoom = 100;
   bool FSizeRead = false;  // Width/Height came from the stream
 };

@@ -1,6 +1,9 @@
 // Reading and writing report files: the real files written by the
 // platform import, and those in the first writer profile come back as they
 // were, apart from what the import leaves out and the number style.
+#include "data/SqlDataSets.h"
+#include "reports/Bands.h"
+#include "reports/Pictures.h"
 #include "reports/ReportFiles.h"
 #include "support/RealReports.h"
 
@@ -108,6 +111,57 @@ TEST(ReportFiles, StrictReadingRefusesWhatImportLeavesOut) {
   ASSERT_EQ(Notes.size(), 1u);
   EXPECT_EQ(Notes[0].Kind, TImportNote::Event);
   EXPECT_EQ(Notes[0].Line, 2);
+}
+
+size_t Count(const std::string& Text, const std::string& Part) {
+  size_t N = 0;
+  for (size_t At = Text.find(Part); At != std::string::npos; At = Text.find(Part, At + 1)) ++N;
+  return N;
+}
+
+TEST(ReportFiles, ADataSetLinkClearedOrSetReplacesTheNameKeptFromTheFile) {
+  RegisterReportClasses();
+  // No data module dmSales exists: every link is kept by its name.
+  const char* Text =
+      "object R: TQuickRep\n"
+      "  DataSet = dmSales.qryOrders\n"
+      "  object S: TQRSubDetail\n"
+      "    DataSet = dmSales.qryOrders\n"
+      "  end\n"
+      "  object T: TQRDBText\n"
+      "    DataSet = dmSales.qryOrders\n"
+      "  end\n"
+      "  object I: TQRDBImage\n"
+      "    DataSet = dmSales.qryOrders\n"
+      "  end\n"
+      "end\n";
+  const std::string Kept = "DataSet = dmSales.qryOrders\r\n";
+  TObjectPtr<TQuickRep> Report(new TQuickRep(nullptr));
+  ReadReportText(Text, Report.get());
+  EXPECT_EQ(Count(ReportToText(Report.get()), Kept), 4u);
+
+  TObjectPtr<TDataModule> Module(new TDataModule(nullptr));
+  Module->SetName("dmOther");
+  auto* Query = new TQuery(Module.get());
+  Query->SetName("qryCustomers");
+  TObjectPtr<TQuickRep> Again(new TQuickRep(nullptr));
+  ReadReportText(Text, Again.get());
+  size_t Left = 4;
+  for (const char* Name : {"R", "S", "T", "I"}) {
+    SCOPED_TRACE(Name);
+    auto* C = SameText(Name, "R") ? Report.get() : Report->FindComponent(Name);
+    SetObjectProp(C, "DataSet", nullptr);
+    EXPECT_EQ(Count(ReportToText(Report.get()), Kept), --Left) << "a cleared link is not written";
+    auto* D = SameText(Name, "R") ? Again.get() : Again->FindComponent(Name);
+    SetPropValue(D, "DataSet", static_cast<long long>(reinterpret_cast<intptr_t>(Query)));
+    EXPECT_EQ(Count(ReportToText(Again.get()), Kept), Left);
+  }
+  EXPECT_EQ(Count(ReportToText(Again.get()), "DataSet = dmOther.qryCustomers\r\n"), 4u);
+
+  // The data set goes: so do the links to it.
+  Module.reset();
+  EXPECT_EQ(Again->DataSet(), nullptr);
+  EXPECT_EQ(Count(ReportToText(Again.get()), "DataSet"), 0u);
 }
 
 TEST(ReportFiles, ATextWithoutAReportIsRefused) {
