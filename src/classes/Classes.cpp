@@ -618,6 +618,19 @@ bool ResolvePendingReference(TComponent* Component, const std::string& PropPath,
   return true;
 }
 
+void InitClassesLayer() {
+  static bool Started = false;
+  if (Started) return;
+  Started = true;
+  FormatSettings();
+}
+
+void ResetClassesLayer() {
+  TRegistry& R = Registry();
+  std::lock_guard G(R.Lock);
+  R.Pending.clear();
+}
+
 void GlobalFixupReferences() {
   std::vector<TRegistry::TPending> Pending;
   {

@@ -370,6 +370,20 @@ void RegisterIntegerConsts(PTypeInfo IntegerType, TIdentToInt IdentToInt, TIntTo
 TIdentToInt FindIdentToInt(PTypeInfo IntegerType);
 TIntToIdent FindIntToIdent(PTypeInfo IntegerType);
 
+// ---------------------------------------------------------------------------
+// Start-up
+// ---------------------------------------------------------------------------
+
+// Nothing of the libraries runs before a program starts them: it calls the
+// start of its top layer once, which starts the layers below it first
+// (InitReportsLayer for a report host, then InitDesignerLayer). Each layer's
+// start registers its classes and identifiers and makes its global objects;
+// calling it again does nothing. This one reads the user's number format.
+void InitClassesLayer();
+// Forgets what one test leaves for the next (the test main calls it, with
+// the other layers' resets, after every test): references pending by name.
+void ResetClassesLayer();
+
 // A table of identifier/value pairs for IdentToInt and IntToIdent.
 struct TIdentMapEntry {
   int32_t Value;

@@ -360,7 +360,7 @@ TComponent* TReader::ReadRootComponent(TComponent* Root) {
   std::string Name = ReadStr();
   bool Created = false;
   if (!Root) {
-    TClass C = FindClass(ClassName);
+    TClass C = FindComponentClass(ClassName);
     if (!C->InheritsFrom(TComponent::StaticClass())) ReadError(Format("%s is not a component class", {ClassName}));
     Root = static_cast<TComponent*>(C->Create(nullptr));
     Created = true;
@@ -447,7 +447,7 @@ TComponent* TReader::ReadComponent() {
     if ((Flags.Contains(ffInherited) || Flags.Contains(ffInline)) && !Name.empty())
       Result = FOwner->FindComponent(Name);
     if (!Result) {
-      TClass C = FindClass(ClassName);
+      TClass C = FindComponentClass(ClassName);
       if (!C->InheritsFrom(TComponent::StaticClass())) ReadError(Format("%s is not a component class", {ClassName}));
       Result = static_cast<TComponent*>(C->Create(FOwner));
       Created = true;
@@ -482,6 +482,13 @@ TComponent* TReader::ReadComponent() {
     SkipComponent(true);
     return nullptr;
   }
+}
+
+TClass TReader::FindComponentClass(const std::string& ClassName) {
+  TClass C = GetClass(ClassName);
+  FOnFindComponentClass(this, ClassName, C);
+  if (!C) throw EClassNotFound(Format(SClassNotFound, {ClassName}));
+  return C;
 }
 
 void TReader::ReadProperty(TPersistent* Instance) {

@@ -187,6 +187,12 @@ void TClassBuilderBase::AddMethod(const char* Name, std::shared_ptr<const TMetho
   FClass->FMethods.push_back({Name, std::move(Code)});
 }
 
+void TClassBuilderBase::AddMessage(uint32_t Msg, TMetaClass::TMessageHandler Handler) {
+  for (auto& [M, H] : FClass->FMessages)
+    if (M == Msg) throw std::logic_error(FClass->FClassName + " declares message " + std::to_string(Msg) + " twice");
+  FClass->FMessages.emplace_back(Msg, std::move(Handler));
+}
+
 void TClassBuilderBase::Finish() { FClass->FTypeInfo.reset(const_cast<TTypeInfo*>(MakeClassTypeInfo(FClass))); }
 
 // ---------------------------------------------------------------------------

@@ -302,6 +302,7 @@ struct TClassBuilderBase {
   TPropInfo& Add(std::shared_ptr<TPropInfo> P, bool Publish);
   TPropInfo& Publish(const std::string& Name);
   void AddMethod(const char* Name, std::shared_ptr<const TMethodCode> Code);
+  void AddMessage(uint32_t Msg, TMetaClass::TMessageHandler Handler);
   static TMetaClass* Start(const char* Name, TClass Parent, TMetaClass::TFactory Factory);
   void Finish();
 
@@ -390,6 +391,17 @@ public:
   void Method(const char* Name, void (B::*Member)(A...)) {
     static_assert(std::is_base_of_v<B, T>);
     AddMethod(Name, std::make_shared<TMemberCode<B, A...>>(Member));
+  }
+
+  // A message method: the handler that Dispatch runs for message Msg on
+  // objects of this class and its descendants (unless they declare their
+  // own), with the message record:
+  //   C.Message(WM_COMPONENT_SELECTED, &TInspector::WMComponentSelected);
+  template <class B, class M>
+  void Message(uint32_t Msg, void (B::*Member)(M&)) {
+    static_assert(std::is_base_of_v<B, T>);
+    AddMessage(Msg,
+               [Member](TObject* Self, void* Record) { (static_cast<T*>(Self)->*Member)(*static_cast<M*>(Record)); });
   }
 
   static TClass Build(const char* Name, void (*Declare)(TClassBuilder&)) {

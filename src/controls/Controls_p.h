@@ -34,3 +34,7 @@ private:
 };
 
 QCursor QtCursor(TCursor Cursor);
+
+// Raises EInvalidOperation when InitControlsLayer has not run: forms and
+// data modules join the screen's lists.
+void RequireControlsLayer();

@@ -140,6 +140,7 @@ TCustomForm::TCustomForm(TComponent* AOwner, QWidget* AWidget) : TWinControl(AOw
 }
 
 void TCustomForm::Construct() {
+  RequireControlsLayer();
   FControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
   FVisible = false;
   SetParentColor(false);

@@ -85,13 +85,6 @@ const TIdentMapEntry CharsetMap[] = {
     {OEM_CHARSET, "OEM_CHARSET"},
 };
 
-// Streaming writes colours and character sets by name.
-const bool GraphicsConstsRegistered = [] {
-  RegisterIntegerConsts(TypeInfo<TColor>(), IdentToColor, ColorToIdent);
-  RegisterIntegerConsts(TypeInfo<TFontCharset>(), IdentToCharset, CharsetToIdent);
-  return true;
-}();
-
 // The classic desktop scheme, for system colours when no application (and
 // so no palette) exists.
 const int DefaultSystemColors[] = {0xC8C8C8, 0x000000, 0x6A240A, 0x808080, 0xC0C0C0, 0xFFFFFF, 0x000000,

@@ -463,6 +463,14 @@ void TQuery::InternalInitFieldDefs() {
   SetFieldDefs(DescribeColumns(Query));
 }
 
+void InitDataLayer() {
+  static bool Started = false;
+  if (Started) return;
+  Started = true;
+  InitClassesLayer();
+  RegisterDataSetClasses();
+}
+
 void RegisterDataSetClasses() {
   RegisterClasses({TQuery::StaticClass(), TStringField::StaticClass(), TSmallintField::StaticClass(),
                    TIntegerField::StaticClass(), TWordField::StaticClass(), TAutoIncField::StaticClass(),

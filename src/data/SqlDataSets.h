@@ -66,3 +66,7 @@ private:
 
 // Registers TQuery and the field classes, so that streams can name them.
 void RegisterDataSetClasses();
+
+// Starts the data layer and the class library core below it (see
+// InitClassesLayer): registers the data set and field classes.
+void InitDataLayer();

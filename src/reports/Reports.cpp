@@ -1,5 +1,6 @@
 #include "reports/Reports.h"
 
+#include "data/SqlDataSets.h"
 #include "reports/Bands.h"
 #include "reports/ExportFilters.h"
 #include "reports/Pictures.h"
@@ -309,6 +310,15 @@ bool TQuickRepBands::Has(TQRBandType Type) const {
   for (TQRCustomBand* B : FReport->BandList())
     if (B->BandType() == Type) return true;
   return false;
+}
+
+void InitReportsLayer() {
+  static bool Started = false;
+  if (Started) return;
+  Started = true;
+  InitControlsLayer();
+  InitDataLayer();
+  RegisterReportClasses();
 }
 
 void RegisterReportClasses() {

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "controls/Controls.h"
-#include "data/DB.h"
 #include "controls/Forms.h"
+#include "data/DB.h"
 #include "reports/ReportTypes.h"
 
 #include <vector>
@@ -137,3 +137,7 @@ inline int ReportZoom(const TCustomQuickRep* Report) { return Report ? Report->Z
 
 // Registers the report library's classes with the class registry.
 void RegisterReportClasses();
+
+// Starts the report library and the layers below it (InitControlsLayer,
+// InitDataLayer): registers the report, band, printable and filter classes.
+void InitReportsLayer();

@@ -13,10 +13,8 @@
 
 class GuiTest : public ::testing::Test {
 protected:
+  // The hooks a test set are cleared by the test main after it.
   void TearDown() override {
-    Application->SetMessageBoxHook(nullptr);
-    Application->SetOnMessage(nullptr);
-    Application->SetOnException(nullptr);
     QApplication::processEvents();
     for (QWidget* W : QApplication::topLevelWidgets())
       EXPECT_FALSE(W->isVisible()) << "window left open: " << W->metaObject()->className() << " "

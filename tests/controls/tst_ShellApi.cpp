@@ -17,7 +17,6 @@ TEST(ShellApi, ShellExecuteHandsTheAddressOverAndReportsSuccessAbove32) {
   EXPECT_EQ(File, "http://www.example.com");
   SetShellExecuteHook([](const std::string&, const std::string&) { return false; });
   EXPECT_LE(ShellExecute(0, "open", "nowhere", "", "", SW_SHOWDEFAULT), 32);
-  SetShellExecuteHook(nullptr);
 }
 
 }  // namespace

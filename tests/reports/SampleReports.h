@@ -42,7 +42,6 @@ inline TBitmap* NewLogo() {
 // a group per country with its footer, customers with their order lines
 // and notes, grand totals and a page footer.
 inline TQuickRep* BuildSampleReport() {
-  RegisterReportClasses();
   auto* R = new TQuickRep(nullptr);
   R->SetName("Ventas");
   R->SetReportTitle("Ventas por cliente");

@@ -116,7 +116,6 @@ TEST(Geometry, BandsStackFromTheTopMarginInBandOrder) {
 
 // A report of every band and printable kind, built in code.
 TQuickRep* BuildReport() {
-  RegisterReportClasses();
   auto* R = new TQuickRep(nullptr);
   R->SetName("Ventas");
   R->SetReportTitle("Ventas por cliente");
@@ -199,7 +198,6 @@ TEST(ReportText, AReportBuiltInCodeWritesReadsAndWritesAgainTheSame) {
 }
 
 TEST(ReportText, StoredMillimetresWinOverRoundedPixelsOnlyWherePixelsWereNotGiven) {
-  RegisterReportClasses();
   // A shape without Width keeps 65 pixels' worth; the label's pixels and
   // millimetres disagree by a rounding, and both are kept as written.
   const char* Text =

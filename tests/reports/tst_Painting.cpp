@@ -28,7 +28,6 @@ struct TShownReport {
 class Painting : public GuiTest {
 protected:
   void SetUp() override {
-    RegisterReportClasses();
     // Painting runs inside Qt's paint events, which hand errors here.
     Application->SetOnException([this](TObject*, Exception& E) { Errors.push_back(E.Message()); });
   }

@@ -67,7 +67,6 @@ class RealReportFiles : public ::testing::TestWithParam<std::string> {};
 TEST_P(RealReportFiles, ImportKeepsEverythingButEventsAndOtherComponents) {
   std::string Path = RealReportPath(GetParam());
   if (!FileExists(Path)) GTEST_SKIP() << "real report files are not here";
-  RegisterReportClasses();
   std::string Text = ReadFileBytes(Path);
   TObjectPtr<TQuickRep> Report(new TQuickRep(nullptr));
   std::vector<TImportNote> Notes = ImportReportText(Text, Report.get());
@@ -94,7 +93,6 @@ TEST_P(RealReportFiles, ImportKeepsEverythingButEventsAndOtherComponents) {
 INSTANTIATE_TEST_SUITE_P(Files, RealReportFiles, ::testing::ValuesIn(RealReportFileNames()), TRealReportName());
 
 TEST(ReportFiles, StrictReadingRefusesWhatImportLeavesOut) {
-  RegisterReportClasses();
   const char* Text =
       "object R: TQuickRep\n"
       "  BeforePrint = QuickRepBeforePrint\n"
@@ -120,7 +118,6 @@ size_t Count(const std::string& Text, const std::string& Part) {
 }
 
 TEST(ReportFiles, ADataSetLinkClearedOrSetReplacesTheNameKeptFromTheFile) {
-  RegisterReportClasses();
   // No data module dmSales exists: every link is kept by its name.
   const char* Text =
       "object R: TQuickRep\n"
@@ -165,7 +162,6 @@ TEST(ReportFiles, ADataSetLinkClearedOrSetReplacesTheNameKeptFromTheFile) {
 }
 
 TEST(ReportFiles, ATextWithoutAReportIsRefused) {
-  RegisterReportClasses();
   TObjectPtr<TQuickRep> Report(new TQuickRep(nullptr));
   EXPECT_THROW(ImportReportText("object F: TForm1\n  Caption = 'x'\nend\n", Report.get()), EReadError);
 }
