@@ -525,6 +525,29 @@ bool IntToIdent(int32_t Int, std::string& Ident, const TIdentMapEntry* Map, size
   return false;
 }
 
+bool OrdinalToIdent(PTypeInfo TypeInfo, int64_t Value, std::string& Ident) {
+  if (TypeInfo->Kind == tkEnumeration) {
+    Ident = GetEnumName(TypeInfo, static_cast<int>(Value));
+    return !Ident.empty();
+  }
+  TIntToIdent ToIdent = TypeInfo->Kind == tkInteger ? FindIntToIdent(TypeInfo) : nullptr;
+  return ToIdent && Value >= INT32_MIN && Value <= INT32_MAX && ToIdent(static_cast<int32_t>(Value), Ident);
+}
+
+bool IdentToOrdinal(PTypeInfo TypeInfo, std::string_view Ident, int64_t& Value) {
+  if (TypeInfo->Kind == tkEnumeration) {
+    int V = GetEnumValue(TypeInfo, Ident);
+    if (V < 0) return false;
+    Value = V;
+    return true;
+  }
+  TIdentToInt ToInt = TypeInfo->Kind == tkInteger ? FindIdentToInt(TypeInfo) : nullptr;
+  int32_t V;
+  if (!ToInt || !ToInt(Ident, V)) return false;
+  Value = V;
+  return true;
+}
+
 void RegisterFindGlobalComponentProc(TFindGlobalComponent Proc) {
   TRegistry& R = Registry();
   std::lock_guard G(R.Lock);
@@ -591,6 +614,15 @@ TComponent* ResolveReference(TComponent* Component, std::string_view Name) {
   std::string_view ModuleName = Name.substr(0, Dot);
   TComponent* Module = SameText(Root->Name(), ModuleName) ? Root : FindGlobalComponent(ModuleName);
   return Module ? Module->FindComponent(Name.substr(Dot + 1)) : nullptr;
+}
+
+std::string ReferenceName(const TComponent* Component, const TComponent* LookupRoot) {
+  if (LookupRoot && Component->Owner() == LookupRoot) return Component->Name();
+  if (Component == LookupRoot) return "Owner";
+  if (Component->Owner() && !Component->Owner()->Name().empty() && !Component->Name().empty())
+    return Component->Owner()->Name() + "." + Component->Name();
+  if (!Component->Name().empty()) return Component->Name() + ".Owner";
+  return {};
 }
 
 // Walks a dotted property path ("Font.Name") down to the object holding the

@@ -355,6 +355,11 @@ void RemovePendingReference(const TComponent* Component, std::string_view PropPa
 // The component a reference names ("Name", "Module.Name", "Owner"), found
 // from Component's root, then among the global components; nil if none.
 TComponent* ResolveReference(TComponent* Component, std::string_view Name);
+// How a stream of LookupRoot names Component: "Name" for a component
+// LookupRoot owns, "Owner" for LookupRoot itself, "Module.Name" for a
+// component of another named owner, "Name.Owner" for another root; empty
+// for a component without a name.
+std::string ReferenceName(const TComponent* Component, const TComponent* LookupRoot);
 // Sets the property to the component Name stands for ("Name", "Module.Name",
 // "Owner"), searched from Component's root, then globally. False when none.
 bool ResolvePendingReference(TComponent* Component, const std::string& PropPath, const std::string& Name);
@@ -391,3 +396,10 @@ struct TIdentMapEntry {
 };
 bool IdentToInt(std::string_view Ident, int32_t& Int, const TIdentMapEntry* Map, size_t Count);
 bool IntToIdent(int32_t Int, std::string& Ident, const TIdentMapEntry* Map, size_t Count);
+
+// The identifier a stream and the inspector give an ordinal value: an
+// enumeration's name, or the name an integer type's constants give it
+// (clRed); false when it has none.
+bool OrdinalToIdent(PTypeInfo TypeInfo, int64_t Value, std::string& Ident);
+// The value of such an identifier, ignoring case; false when it names none.
+bool IdentToOrdinal(PTypeInfo TypeInfo, std::string_view Ident, int64_t& Value);

@@ -246,8 +246,8 @@ int64_t TReader::ReadSet(PTypeInfo SetType) {
   while (true) {
     std::string Name = ReadStr();
     if (Name.empty()) break;
-    int V = GetEnumValue(Comp, Name);
-    if (V < 0 || V > Comp->Data.MaxValue) {
+    int64_t V;
+    if (!IdentToOrdinal(Comp, Name, V) || V > Comp->Data.MaxValue) {
       SkipSetBody();
       ReadError(Format(SInvalidPropertyElement, {Name}));
     }
@@ -536,28 +536,23 @@ void TReader::ReadPropValue(TObject* Instance, PPropInfo P) {
   if (!P->SetProc && T->Kind != tkClass) ReadError(SReadOnlyProperty);
   switch (T->Kind) {
     case tkInteger:
-      if (NextValue() == vaIdent) {
-        std::string Ident = ReadIdent();
-        int32_t V;
-        TIdentToInt ToInt = FindIdentToInt(T);
-        if (!ToInt || !ToInt(Ident, V)) ReadError(Format("Invalid property value '%s'", {Ident}));
-        SetOrdProp(Instance, P, V);
-      } else {
+      if (NextValue() != vaIdent) {
         SetOrdProp(Instance, P, ReadInt64());
+        break;
       }
+      [[fallthrough]];
+    case tkEnumeration: {
+      std::string Ident = ReadIdent();
+      int64_t V;
+      if (!IdentToOrdinal(T, Ident, V)) ReadError(Format("Invalid property value '%s'", {Ident}));
+      SetOrdProp(Instance, P, V);
       break;
+    }
     case tkChar: SetOrdProp(Instance, P, static_cast<unsigned char>(ReadChar())); break;
     case tkWChar: {
       std::u16string W = ReadWideString();
       if (W.size() != 1) ReadError(SInvalidPropertyValue);
       SetOrdProp(Instance, P, W[0]);
-      break;
-    }
-    case tkEnumeration: {
-      std::string Ident = ReadIdent();
-      int V = GetEnumValue(T, Ident);
-      if (V < 0) ReadError(Format("Invalid property value '%s'", {Ident}));
-      SetOrdProp(Instance, P, V);
       break;
     }
     case tkFloat: SetFloatProp(Instance, P, static_cast<double>(ReadFloat())); break;

@@ -601,10 +601,5 @@ TMethod GetMethodProp(TObject* Instance, std::string_view PropName);
 void SetMethodProp(TObject* Instance, PPropInfo PropInfo, const TMethod& Value);
 void SetMethodProp(TObject* Instance, std::string_view PropName, const TMethod& Value);
 
-// Any property as a variant. With PreferStrings, enumerations come as their
-// identifiers and sets as "a,b"; otherwise as numbers (booleans as Boolean).
-// Objects come as their address, events as their type's name.
-Variant GetPropValue(TObject* Instance, std::string_view PropName, bool PreferStrings = true);
-// Converts the variant to the property's type: identifiers for
-// enumerations, identifier lists for sets, decimal text for numbers.
-void SetPropValue(TObject* Instance, std::string_view PropName, const Variant& Value);
+// Properties by name as variants and as text come with these.
+#include "classes/PropText.h"

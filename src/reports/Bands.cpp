@@ -217,8 +217,9 @@ OMB_IMPLEMENT_CLASS(TQRChildBand) {
 TQRChildBand::TQRChildBand(TComponent* AOwner) : TQRCustomBand(AOwner) { FBandType = rbChild; }
 
 void TQRChildBand::SetParentBand(TQRCustomBand* Value) {
+  bool Moves = Value != FParentBand.Get();
   FParentBand.Set(Value);
-  if (TCustomQuickRep* R = ParentReport(); R && !ComponentState().Contains(csLoading)) R->ArrangeBands();
+  if (TCustomQuickRep* R = ParentReport(); Moves && R && !ComponentState().Contains(csLoading)) R->ArrangeBands();
 }
 
 OMB_IMPLEMENT_CLASS(TQRSubDetail) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 
 namespace {
@@ -90,6 +91,66 @@ TEST_P(RealReportFiles, ImportKeepsEverythingButEventsAndOtherComponents) {
         << GetParam() << " line " << I + 1 << ":\n  " << Want[I] << "\n  " << Got[I];
 }
 
+// The single-line "Name = value" lines of each object of a report's text,
+// by object name.
+std::map<std::string, std::vector<std::pair<std::string, std::string>>> PropertyLines(const std::string& Text) {
+  std::map<std::string, std::vector<std::pair<std::string, std::string>>> R;
+  std::vector<std::string> Objects;
+  for (const std::string& L : SplitLines(Text)) {
+    std::string T = L.substr(std::min(L.size(), Indent(L)));
+    if (T.rfind("object ", 0) == 0) {
+      Objects.push_back(T.substr(7, T.find(':') - 7));
+    } else if (T == "end" && !Objects.empty()) {
+      Objects.pop_back();
+    } else if (size_t Eq = T.find(" = "); Eq != std::string::npos && !Objects.empty()) {
+      std::string Value = T.substr(Eq + 3);
+      if (Value.empty() || std::string("(<{").find(Value[0]) != std::string::npos || Value.ends_with(" +")) continue;
+      R[Objects.back()].emplace_back(T.substr(0, Eq), Value);
+    }
+  }
+  return R;
+}
+
+// What the inspector shows of each property is what the file holds, and
+// writing back what it shows changes nothing in the file.
+TEST_P(RealReportFiles, EveryPropertyShowsAsTheFileHoldsItAndWritesBackUnchanged) {
+  std::string Path = RealReportPath(GetParam());
+  if (!FileExists(Path)) GTEST_SKIP() << "real report files are not here";
+  TObjectPtr<TQuickRep> Report(new TQuickRep(nullptr));
+  ImportReportText(ReadFileBytes(Path), Report.get());
+  std::string Written = ReportToText(Report.get());
+  auto Component = [&](const std::string& Name) -> TComponent* {
+    return SameText(Name, Report->Name()) ? Report.get() : Report->FindComponent(Name);
+  };
+  int Checked = 0;
+  for (const auto& [Object, Lines] : PropertyLines(Written))
+    for (const auto& [Name, Value] : Lines) {
+      TComponent* C = Component(Object);
+      ASSERT_NE(C, nullptr) << Object;
+      std::string Shown;
+      try {
+        Shown = GetPropText(C, Name);
+      } catch (const EPropertyError&) {
+        continue;  // stored by the object itself (Left of a non-visual component), not published
+      }
+      EXPECT_EQ(Shown, Value) << Object << "." << Name;
+      ++Checked;
+    }
+  EXPECT_GT(Checked, 20);
+
+  std::vector<TComponent*> All{Report.get()};
+  for (int I = 0; I < Report->ComponentCount(); ++I) All.push_back(Report->Components(I));
+  for (TComponent* C : All)
+    for (PPropInfo P : C->ClassType()->PropList()) {
+      std::string Shown = GetPropText(C, P);
+      if (!P->SetProc || (P->PropType()->Kind == tkClass && Shown.starts_with("("))) continue;
+      SetPropText(C, P, Shown);
+    }
+  std::vector<std::string> Before = SplitLines(Written), After = SplitLines(ReportToText(Report.get()));
+  ASSERT_EQ(After.size(), Before.size());
+  for (size_t I = 0; I < Before.size(); ++I) EXPECT_EQ(After[I], Before[I]) << "line " << I + 1;
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, RealReportFiles, ::testing::ValuesIn(RealReportFileNames()), TRealReportName());
 
 TEST(ReportFiles, StrictReadingRefusesWhatImportLeavesOut) {
@@ -159,6 +220,49 @@ TEST(ReportFiles, ADataSetLinkClearedOrSetReplacesTheNameKeptFromTheFile) {
   Module.reset();
   EXPECT_EQ(Again->DataSet(), nullptr);
   EXPECT_EQ(Count(ReportToText(Again.get()), "DataSet"), 0u);
+}
+
+TEST(ReportFiles, PropertiesTakeAndShowColoursCursorsAndBandsByTheirNamesInTheFile) {
+  TObjectPtr<TQuickRep> R(new TQuickRep(nullptr));
+  R->SetName("R");
+  auto* B1 = new TQRBand(R.get());
+  B1->SetName("QRBand1");
+  B1->SetParent(R.get());
+  auto* B2 = new TQRBand(R.get());
+  B2->SetName("QRBand2");
+  B2->SetParent(R.get());
+  auto* L = new TQRLabel(R.get());
+  L->SetName("QRLabel1");
+  L->SetParent(B1);
+
+  SetPropValue(L, "Color", "clRed");
+  SetPropValue(B1, "LinkBand", "QRBand2");
+  SetPropText(B1, "Cursor", "crHandPoint");
+  SetPropText(L, "Font.Color", "clNavy");
+  EXPECT_EQ(L->Color(), clRed);
+  EXPECT_EQ(B1->LinkBand(), B2);
+  EXPECT_EQ(B1->Cursor(), crHandPoint);
+  EXPECT_EQ(GetPropText(L, "Color"), "clRed");
+  EXPECT_EQ(GetPropText(B1, "LinkBand"), "QRBand2");
+  EXPECT_EQ(GetPropValue(L, "Color").AsInteger(), static_cast<int>(clRed)) << "the variant stays a number";
+  std::string Text = ReportToText(R.get());
+  for (const char* Line : {"      Color = clRed\r\n", "    LinkBand = QRBand2\r\n", "    Cursor = crHandPoint\r\n",
+                           "      Font.Color = clNavy\r\n"})
+    EXPECT_NE(Text.find(Line), std::string::npos) << Line;
+
+  try {
+    SetPropValue(L, "Color", "clReddish");
+    ADD_FAILURE();
+  } catch (const EConvertError& E) {
+    EXPECT_EQ(E.Message(), "'clReddish' is not a value of Color (TColor)");
+  }
+  try {
+    SetPropValue(B1, "LinkBand", "QRLabel1");
+    ADD_FAILURE();
+  } catch (const EConvertError& E) {
+    EXPECT_EQ(E.Message(), "'QRLabel1' is a TQRLabel, not a TQRCustomBand, for LinkBand");
+  }
+  EXPECT_EQ(B1->LinkBand(), B2);
 }
 
 TEST(ReportFiles, ATextWithoutAReportIsRefused) {
