@@ -340,8 +340,8 @@ int64_t IntegerValue(PPropInfo P, const Variant& Value) {
 // A float given as text, in the user's notation or the streams' one.
 double FloatValue(const Variant& Value) {
   double D;
-  if (Value.IsString() && (TryStrToFloat(Value.AsString(), D) ||
-                           TryStrToFloat(Value.AsString(), D, InvariantFormatSettings())))
+  if (Value.IsString() &&
+      (TryStrToFloat(Value.AsString(), D) || TryStrToFloat(Value.AsString(), D, InvariantFormatSettings())))
     return D;
   return Value.AsDouble();
 }

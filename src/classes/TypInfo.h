@@ -481,6 +481,16 @@ private:
   }
 };
 
+// Stores Value in Field; true when that changed it. The step every setter
+// that announces a change takes:
+//   void TFont::SetColor(TColor Value) { if (SetField(FColor, Value)) Changed(); }
+template <class T, class V>
+bool SetField(T& Field, V&& Value) {
+  if (Field == Value) return false;
+  Field = std::forward<V>(Value);
+  return true;
+}
+
 // A property kept in a field, with the usual accessors; declare it in the
 // class body and publish it with C.Prop("Name", &T::Name, &T::SetName):
 //   OMB_FIELD(int, Copies, 1)     int Copies() const; void SetCopies(int);
@@ -493,16 +503,14 @@ public:                                                      \
                                                              \
 private:                                                     \
   Type F##Name = Init;
-#define OMB_FIELD_CHANGED(Type, Name, Init, OnChange) \
-public:                                               \
-  Type Name() const { return F##Name; }               \
-  void Set##Name(Type Value) {                        \
-    if (F##Name == Value) return;                     \
-    F##Name = std::move(Value);                       \
-    OnChange;                                         \
-  }                                                   \
-                                                      \
-private:                                              \
+#define OMB_FIELD_CHANGED(Type, Name, Init, OnChange)  \
+public:                                                \
+  Type Name() const { return F##Name; }                \
+  void Set##Name(Type Value) {                         \
+    if (SetField(F##Name, std::move(Value))) OnChange; \
+  }                                                    \
+                                                       \
+private:                                               \
   Type F##Name = Init;
 
 // Defines StaticClass of TName and opens the body of its declaration:

@@ -315,12 +315,7 @@ OMB_IMPLEMENT_CLASS(TQuery) {
   C.Prop("DatabaseName", &TQuery::DatabaseName, &TQuery::SetDatabaseName);
   C.Prop("DriverName", &TQuery::DriverName, &TQuery::SetDriverName).Stored(&TQuery::IsDriverNameStored);
   C.Prop("SQL", &TQuery::SQL, &TQuery::SetSQL);
-  C.Publish("BeforeOpen");
-  C.Publish("AfterOpen");
-  C.Publish("BeforeClose");
-  C.Publish("AfterClose");
-  C.Publish("BeforeScroll");
-  C.Publish("AfterScroll");
+  C.Publish({"BeforeOpen", "AfterOpen", "BeforeClose", "AfterClose", "BeforeScroll", "AfterScroll"});
 }
 
 TQuery::TQuery(TComponent* AOwner) : TDataSet(AOwner), FSql(std::make_unique<TSqlState>()) {

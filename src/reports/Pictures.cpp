@@ -201,21 +201,17 @@ std::string TQRCustomRichText::DesignText() const {
 }
 
 OMB_IMPLEMENT_CLASS(TQRRichText) {
-  C.Publish("Alignment");
-  C.Publish("AutoStretch");
+  C.Publish({"Alignment", "AutoStretch"});
   C.Publish("Color").Stored(true);
   C.Publish("Font").Stored(true);
   C.Publish("HiresExport");
   C.Publish("Transparent").Default(false);
-  C.Publish("YIncrement");
-  C.Publish("Lines");
-  C.Publish("ParentRichEdit");
+  C.Publish({"YIncrement", "Lines", "ParentRichEdit"});
 }
 
 OMB_IMPLEMENT_CLASS(TQRDBRichText) {
   using T = TQRDBRichText;
-  C.Publish("Alignment");
-  C.Publish("AutoStretch");
+  C.Publish({"Alignment", "AutoStretch"});
   C.Publish("Color").Stored(true);
   C.Publish("Font").Stored(true);
   C.Prop("DataField", &T::DataField, &T::SetDataField);

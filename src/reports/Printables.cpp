@@ -193,10 +193,7 @@ OMB_IMPLEMENT_CLASS(TQRLabel) {
 
 OMB_IMPLEMENT_CLASS(TQRDBText) {
   using T = TQRDBText;
-  C.Publish("Alignment");
-  C.Publish("AlignToBand");
-  C.Publish("AutoSize");
-  C.Publish("AutoStretch");
+  C.Publish({"Alignment", "AlignToBand", "AutoSize", "AutoStretch"});
   C.Publish("Color").Stored(true);
   C.Prop("DataSet", &T::DataSet, &T::SetDataSet);
   C.Prop("DataField", &T::DataField, &T::SetDataField);
@@ -216,19 +213,15 @@ OMB_IMPLEMENT_CLASS(TQRExpr) {
   C.Publish({"Alignment", "AlignToBand", "AutoSize", "AutoStretch", "Font"});
   C.Publish("Color").Stored(true);
   C.Prop("Master", &T::Master, &T::SetMaster);
-  C.Publish("OnPrint");
-  C.Publish("ParentFont");
+  C.Publish({"OnPrint", "ParentFont"});
   C.Prop("ResetAfterPrint", &T::ResetAfterPrint, &T::SetResetAfterPrint);
-  C.Publish("Transparent");
-  C.Publish("WordWrap");
+  C.Publish({"Transparent", "WordWrap"});
   C.Prop("Expression", &T::Expression, &T::SetExpression);
   C.Publish({"Mask", "ExportAs", "WrapStyle", "FontSize"});
 }
 
 void TQRExpr::SetExpression(const std::string& Value) {
-  if (FExpression == Value) return;
-  FExpression = Value;
-  Invalidate();
+  if (SetField(FExpression, Value)) Invalidate();
 }
 
 OMB_IMPLEMENT_CLASS(TQRSysData) {

@@ -91,19 +91,27 @@ OMB_IMPLEMENT_CLASS(TQRFrame) {
   C.Prop("Width", &TQRFrame::Width, &TQRFrame::SetWidth).Default(1);
 }
 
-#define OMB_FRAME_SETTER(Name, Type)     \
-  void TQRFrame::Set##Name(Type Value) { \
-    if (F##Name == Value) return;        \
-    F##Name = Value;                     \
-    Changed();                           \
-  }
-OMB_FRAME_SETTER(Color, TColor)
-OMB_FRAME_SETTER(DrawTop, bool)
-OMB_FRAME_SETTER(DrawBottom, bool)
-OMB_FRAME_SETTER(DrawLeft, bool)
-OMB_FRAME_SETTER(DrawRight, bool)
-OMB_FRAME_SETTER(Style, TPenStyle)
-OMB_FRAME_SETTER(Width, int)
+void TQRFrame::SetColor(TColor Value) {
+  if (SetField(FColor, Value)) Changed();
+}
+void TQRFrame::SetDrawTop(bool Value) {
+  if (SetField(FDrawTop, Value)) Changed();
+}
+void TQRFrame::SetDrawBottom(bool Value) {
+  if (SetField(FDrawBottom, Value)) Changed();
+}
+void TQRFrame::SetDrawLeft(bool Value) {
+  if (SetField(FDrawLeft, Value)) Changed();
+}
+void TQRFrame::SetDrawRight(bool Value) {
+  if (SetField(FDrawRight, Value)) Changed();
+}
+void TQRFrame::SetStyle(TPenStyle Value) {
+  if (SetField(FStyle, Value)) Changed();
+}
+void TQRFrame::SetWidth(int Value) {
+  if (SetField(FWidth, Value)) Changed();
+}
 
 void TQRFrame::Assign(TPersistent* Source) {
   if (auto* F = dynamic_cast<TQRFrame*>(Source)) {
