@@ -1,6 +1,6 @@
 // File and colour dialogs: answered through their hooks, and as real Qt
 // dialogs.
-#include "GuiTest.h"
+#include "support/GuiTest.h"
 
 #include "controls/Dialogs.h"
 

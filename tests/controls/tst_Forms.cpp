@@ -1,6 +1,6 @@
 // Forms, the application's message hook, message boxes, modal loops, the
 // screen and data modules.
-#include "GuiTest.h"
+#include "support/GuiTest.h"
 
 #include "classes/StringLists.h"
 

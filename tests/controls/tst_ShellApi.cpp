@@ -1,5 +1,5 @@
 // Handing an address to the desktop.
-#include "GuiTest.h"
+#include "support/GuiTest.h"
 
 #include "controls/ShellApi.h"
 

@@ -1,5 +1,5 @@
 // Window handles and synchronous messages.
-#include "GuiTest.h"
+#include "support/GuiTest.h"
 
 #include "controls/Windows.h"
 

@@ -6,6 +6,7 @@
 #include "reports/Pictures.h"
 #include "reports/ReportFiles.h"
 #include "support/RealReports.h"
+#include "support/SampleReports.h"
 
 #include <gtest/gtest.h>
 
@@ -111,16 +112,12 @@ std::map<std::string, std::vector<std::pair<std::string, std::string>>> Property
   return R;
 }
 
-// What the inspector shows of each property is what the file holds, and
-// writing back what it shows changes nothing in the file.
-TEST_P(RealReportFiles, EveryPropertyShowsAsTheFileHoldsItAndWritesBackUnchanged) {
-  std::string Path = RealReportPath(GetParam());
-  if (!FileExists(Path)) GTEST_SKIP() << "real report files are not here";
-  TObjectPtr<TQuickRep> Report(new TQuickRep(nullptr));
-  ImportReportText(ReadFileBytes(Path), Report.get());
-  std::string Written = ReportToText(Report.get());
+// What the inspector shows of each property of the report is what its
+// file holds, and writing back what it shows changes nothing in the file.
+void ExpectPropertiesShowAsWritten(TQuickRep* Report) {
+  std::string Written = ReportToText(Report);
   auto Component = [&](const std::string& Name) -> TComponent* {
-    return SameText(Name, Report->Name()) ? Report.get() : Report->FindComponent(Name);
+    return SameText(Name, Report->Name()) ? Report : Report->FindComponent(Name);
   };
   int Checked = 0;
   for (const auto& [Object, Lines] : PropertyLines(Written))
@@ -138,7 +135,7 @@ TEST_P(RealReportFiles, EveryPropertyShowsAsTheFileHoldsItAndWritesBackUnchanged
     }
   EXPECT_GT(Checked, 20);
 
-  std::vector<TComponent*> All{Report.get()};
+  std::vector<TComponent*> All{Report};
   for (int I = 0; I < Report->ComponentCount(); ++I) All.push_back(Report->Components(I));
   for (TComponent* C : All)
     for (PPropInfo P : C->ClassType()->PropList()) {
@@ -146,9 +143,22 @@ TEST_P(RealReportFiles, EveryPropertyShowsAsTheFileHoldsItAndWritesBackUnchanged
       if (!P->SetProc || (P->PropType()->Kind == tkClass && Shown.starts_with("("))) continue;
       SetPropText(C, P, Shown);
     }
-  std::vector<std::string> Before = SplitLines(Written), After = SplitLines(ReportToText(Report.get()));
+  std::vector<std::string> Before = SplitLines(Written), After = SplitLines(ReportToText(Report));
   ASSERT_EQ(After.size(), Before.size());
   for (size_t I = 0; I < Before.size(); ++I) EXPECT_EQ(After[I], Before[I]) << "line " << I + 1;
+}
+
+TEST_P(RealReportFiles, EveryPropertyShowsAsTheFileHoldsItAndWritesBackUnchanged) {
+  std::string Path = RealReportPath(GetParam());
+  if (!FileExists(Path)) GTEST_SKIP() << "real report files are not here";
+  TObjectPtr<TQuickRep> Report(new TQuickRep(nullptr));
+  ImportReportText(ReadFileBytes(Path), Report.get());
+  ExpectPropertiesShowAsWritten(Report.get());
+}
+
+TEST(ReportFiles, EveryPropertyOfTheSampleReportShowsAsItsTextHoldsIt) {
+  TObjectPtr<TQuickRep> Report(SampleReports::BuildSampleReport());
+  ExpectPropertiesShowAsWritten(Report.get());
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, RealReportFiles, ::testing::ValuesIn(RealReportFileNames()), TRealReportName());
