@@ -375,20 +375,6 @@ void RegisterIntegerConsts(PTypeInfo IntegerType, TIdentToInt IdentToInt, TIntTo
 TIdentToInt FindIdentToInt(PTypeInfo IntegerType);
 TIntToIdent FindIntToIdent(PTypeInfo IntegerType);
 
-// ---------------------------------------------------------------------------
-// Start-up
-// ---------------------------------------------------------------------------
-
-// Nothing of the libraries runs before a program starts them: it calls the
-// start of its top layer once, which starts the layers below it first
-// (InitReportsLayer for a report host, then InitDesignerLayer). Each layer's
-// start registers its classes and identifiers and makes its global objects;
-// calling it again does nothing. This one reads the user's number format.
-void InitClassesLayer();
-// Forgets what one test leaves for the next (the test main calls it, with
-// the other layers' resets, after every test): references pending by name.
-void ResetClassesLayer();
-
 // A table of identifier/value pairs for IdentToInt and IntToIdent.
 struct TIdentMapEntry {
   int32_t Value;
@@ -403,3 +389,17 @@ bool IntToIdent(int32_t Int, std::string& Ident, const TIdentMapEntry* Map, size
 bool OrdinalToIdent(PTypeInfo TypeInfo, int64_t Value, std::string& Ident);
 // The value of such an identifier, ignoring case; false when it names none.
 bool IdentToOrdinal(PTypeInfo TypeInfo, std::string_view Ident, int64_t& Value);
+
+// ---------------------------------------------------------------------------
+// Start-up
+// ---------------------------------------------------------------------------
+
+// Nothing of the libraries runs before a program starts them: it calls the
+// start of its top layer once (InitReportsLayer for a report host), which
+// starts the layers below it first. Each layer's start registers its
+// classes and identifiers and makes its global objects; calling it again
+// does nothing. This one reads the user's number format.
+void InitClassesLayer();
+// Forgets what one test leaves for the next (the test main calls it, with
+// the other layers' resets, after every test): references pending by name.
+void ResetClassesLayer();

@@ -275,6 +275,26 @@ TEST(ReportFiles, PropertiesTakeAndShowColoursCursorsAndBandsByTheirNamesInTheFi
   EXPECT_EQ(B1->LinkBand(), B2);
 }
 
+TEST(ReportFiles, ImportLeavesOutDataSetsThoughTheirClassesAreRegistered) {
+  const char* Text =
+      "object R: TQuickRep\n"
+      "  object qryOrders: TQuery\n"
+      "    SQL.Strings = (\n"
+      "      'SELECT 1')\n"
+      "  end\n"
+      "  object B: TQRBand\n"
+      "  end\n"
+      "end\n";
+  ASSERT_NE(GetClass("TQuery"), nullptr);
+  TObjectPtr<TQuickRep> Report(new TQuickRep(nullptr));
+  auto Notes = ImportReportText(Text, Report.get());
+  ASSERT_EQ(Notes.size(), 1u);
+  EXPECT_EQ(Notes[0].Kind, TImportNote::UnknownClass);
+  EXPECT_EQ(Notes[0].Line, 2);
+  EXPECT_EQ(Report->FindComponent("qryOrders"), nullptr);
+  EXPECT_NE(Report->FindComponent("B"), nullptr);
+}
+
 TEST(ReportFiles, ATextWithoutAReportIsRefused) {
   TObjectPtr<TQuickRep> Report(new TQuickRep(nullptr));
   EXPECT_THROW(ImportReportText("object F: TForm1\n  Caption = 'x'\nend\n", Report.get()), EReadError);
