@@ -173,7 +173,10 @@ void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation == opRemove && AComponent) {
     RemoveFreeNotification(AComponent);
     for (TComponentRefBase* R : FReferences)
-      if (R->FTarget == AComponent) R->FTarget = nullptr;
+      if (R->FTarget == AComponent) {
+        R->FTarget = nullptr;
+        R->FTyped = nullptr;
+      }
   }
   // A handler may free components: the list is read afresh at every step.
   for (size_t I = 0; I < FComponents.size(); ++I) FComponents[I]->Notification(AComponent, Operation);
@@ -249,11 +252,12 @@ TComponentRefBase::TComponentRefBase(TComponent* Holder, const char* PropName) :
 // them all itself.
 TComponentRefBase::~TComponentRefBase() { std::erase(FHolder->FReferences, this); }
 
-void TComponentRefBase::Assign(TComponent* Value) {
+void TComponentRefBase::Assign(TComponent* Value, void* Typed) {
   RemovePendingReference(FHolder, FPropName);
   if (FTarget == Value) return;
   TComponent* Old = FTarget;
   FTarget = Value;
+  FTyped = Typed;
   // The old target may still be another reference's.
   if (Old && std::none_of(FHolder->FReferences.begin(), FHolder->FReferences.end(),
                           [Old](const TComponentRefBase* R) { return R->FTarget == Old; }))

@@ -206,13 +206,19 @@ public:
 
   TComponent* Holder() const { return FHolder; }
   const char* PropName() const { return FPropName; }
+  // The target as a component, for comparisons also while it is being
+  // freed (when it is no longer of its own class).
+  TComponent* Target() const { return FTarget; }
 
 protected:
   TComponentRefBase(TComponent* Holder, const char* PropName);
   ~TComponentRefBase();
-  void Assign(TComponent* Value);
+  // Typed is Value as the holder's type of it, kept as it was when the
+  // target was whole.
+  void Assign(TComponent* Value, void* Typed);
 
   TComponent* FTarget = nullptr;
+  void* FTyped = nullptr;
 
 private:
   friend class TComponent;
@@ -237,10 +243,10 @@ class TComponentRef : public TComponentRefBase {
 public:
   TComponentRef(TComponent* Holder, const char* PropName) : TComponentRefBase(Holder, PropName) {}
 
-  T* Get() const { return static_cast<T*>(FTarget); }
+  T* Get() const { return static_cast<T*>(FTyped); }
   operator T*() const { return Get(); }
   T* operator->() const { return Get(); }
-  void Set(T* Value) { Assign(Value); }
+  void Set(T* Value) { Assign(Value, Value); }
 };
 
 // ---------------------------------------------------------------------------

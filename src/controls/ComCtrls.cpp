@@ -160,7 +160,7 @@ void TToolBar::SetImages(TImageList* Value) {
 }
 
 void TToolBar::Notification(TComponent* AComponent, TOperation Operation) {
-  bool ImagesGo = Operation == opRemove && AComponent && AComponent == FImages.Get();
+  bool ImagesGo = Operation == opRemove && AComponent && AComponent == FImages.Target();
   TWinControl::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
   if (ImagesGo)

@@ -217,7 +217,7 @@ OMB_IMPLEMENT_CLASS(TQRChildBand) {
 TQRChildBand::TQRChildBand(TComponent* AOwner) : TQRCustomBand(AOwner) { FBandType = rbChild; }
 
 void TQRChildBand::SetParentBand(TQRCustomBand* Value) {
-  bool Moves = Value != FParentBand.Get();
+  bool Moves = Value != FParentBand.Target();
   FParentBand.Set(Value);
   if (TCustomQuickRep* R = ParentReport(); Moves && R && !ComponentState().Contains(csLoading)) R->ArrangeBands();
 }
