@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
     setenv("XDG_RUNTIME_DIR", Dir.c_str(), 1);
   }
   QApplication App(argc, argv);
-  RegisterReportClasses();
+  InitReportsLayer();
   if (argc == 3 && std::strcmp(argv[1], "check") == 0) return Check(argv[2]);
   if (argc == 4 && std::strcmp(argv[1], "import") == 0) return Import(argv[2], argv[3]);
   return Usage(stderr);

@@ -56,6 +56,7 @@ BENCHMARK(BM_WalkFetchedOrderLines);
 int main(int argc, char** argv) {
   // Qt SQL finds its drivers through the application object.
   QCoreApplication App(argc, argv);
+  InitDataLayer();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

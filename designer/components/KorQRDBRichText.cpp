@@ -14,7 +14,7 @@ TKorQRDBRichText::TKorQRDBRichText(TComponent* AOwner) : TKorDesignControl(AOwne
 
 void TKorQRDBRichText::SetDataSet(TDataSet* Value) {
   // Asks for the data set's end, so that a freed one is never printed from.
-  SetComponentReference(this, FDataSet, Value);
+  FDataSet.Set(Value);
   Invalidate();
 }
 
@@ -25,8 +25,8 @@ void TKorQRDBRichText::SetDataField(const std::string& Value) {
 }
 
 void TKorQRDBRichText::Notification(TComponent* AComponent, TOperation Operation) {
+  // The data set reference clears itself in the inherited notice.
   inherited::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FDataSet) FDataSet = nullptr;
 }
 
 OMB_IMPLEMENT_CLASS(TKorQRRichText) {}

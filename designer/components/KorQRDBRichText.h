@@ -28,7 +28,7 @@ protected:
   std::string DesignText() const override { return FieldDesignText(FDataSet, FDataField); }
 
 private:
-  TDataSet* FDataSet = nullptr;
+  TComponentRef<TDataSet> FDataSet{this, "DataSet"};
   std::string FDataField;
 };
 

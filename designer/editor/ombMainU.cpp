@@ -239,16 +239,9 @@ void TombfrmMainU::FormDestroy(TObject*) {
   if (FReport) FReport->Free();  // clears FReport through its removal notice
 }
 
-void TombfrmMainU::SetReport(TKorQuickRep* Value) { SetComponentReference<TKorQuickRep>(this, FReport, Value); }
+void TombfrmMainU::SetReport(TKorQuickRep* Value) { FReport.Set(Value); }
 
-void TombfrmMainU::SetSelectedControl(TControl* Value) { SetComponentReference(this, FSelectedControl, Value); }
-
-void TombfrmMainU::Notification(TComponent* AComponent, TOperation Operation) {
-  TForm::Notification(AComponent, Operation);
-  if (Operation != opRemove) return;
-  if (AComponent == FSelectedControl) FSelectedControl = nullptr;
-  if (AComponent == FReport) FReport = nullptr;
-}
+void TombfrmMainU::SetSelectedControl(TControl* Value) { FSelectedControl.Set(Value); }
 
 // ---------------------------------------------------------------------------
 // Keys

@@ -109,9 +109,6 @@ public:
   // changes.
   void LoadReportFromFile(const std::string& FileName);
 
-protected:
-  void Notification(TComponent* AComponent, TOperation Operation) override;
-
 private:
   void CreateLayout();
   TToolButton* AddButton(TToolBar* Bar, const char* Name, int Image, const char* Hint);
@@ -129,8 +126,8 @@ private:
   bool FMoveMode = false;
   bool FSizeMode = false;
   std::string FReportName;
-  TKorQuickRep* FReport = nullptr;
-  TControl* FSelectedControl = nullptr;
+  TComponentRef<TKorQuickRep> FReport{this, "Report"};
+  TComponentRef<TControl> FSelectedControl{this, "SelectedControl"};
   std::string FInitialFileName;
   TLabel* FLinkLabel = nullptr;
 };

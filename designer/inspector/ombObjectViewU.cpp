@@ -6,7 +6,7 @@
 
 TombfrmObjectViewU* ombfrmObjectViewU = nullptr;
 
-OMB_IMPLEMENT_CLASS(TombfrmObjectViewU) {}
+OMB_IMPLEMENT_CLASS(TombfrmObjectViewU) { C.Message(WM_COMPONENT_SELECTED, &TombfrmObjectViewU::WM_ComponentSelected); }
 
 // The window as laid out at design time.
 TombfrmObjectViewU::TombfrmObjectViewU(TComponent* AOwner) : TForm(AOwner) {

@@ -40,7 +40,6 @@ public:
   // A designable component was clicked: WParam is the component. Anything
   // that is not the editor's report or a component it owns is ignored.
   void WM_ComponentSelected(TMessage& Message);
-  OMB_MESSAGE(TombfrmObjectViewU, WM_COMPONENT_SELECTED, WM_ComponentSelected)
 
   // The item text of the drop-down for a name: "Name : Class", or empty
   // when no component of the report bears it.

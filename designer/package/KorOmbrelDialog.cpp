@@ -12,12 +12,7 @@ TKorOmbrelDialog::~TKorOmbrelDialog() {
   if (FReport) FReport->Free();  // its removal notice clears FReport
 }
 
-void TKorOmbrelDialog::SetReport(TKorQuickRep* Value) { SetComponentReference<TKorQuickRep>(this, FReport, Value); }
-
-void TKorOmbrelDialog::Notification(TComponent* AComponent, TOperation Operation) {
-  TComponent::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FReport) FReport = nullptr;
-}
+void TKorOmbrelDialog::SetReport(TKorQuickRep* Value) { FReport.Set(Value); }
 
 void TKorOmbrelDialog::RunEditor(const std::string& FileName) {
   // The inspector and the dialogs reach the editor through its one global.

@@ -28,11 +28,8 @@ public:
   // component's report. Raises EInvalidOperation while an editor is open.
   void RunEditor(const std::string& FileName);
 
-protected:
-  void Notification(TComponent* AComponent, TOperation Operation) override;
-
 private:
-  TKorQuickRep* FReport = nullptr;
+  TComponentRef<TKorQuickRep> FReport{this, "Report"};
 };
 
 // Puts TKorOmbrelDialog on the palette page "Ombrel" (for development

@@ -11,7 +11,7 @@ bool Started = false;
 
 void OmbrelInitialize() {
   if (Started) return;
-  RegisterReportClasses();
+  InitReportsLayer();
   RegisterDesignableClasses();
   InitializeArtwork();
   InitializeCommonUnit();

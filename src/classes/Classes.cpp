@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <stdexcept>
 
 // ---------------------------------------------------------------------------
 // TFiler, TPersistent
@@ -169,7 +170,14 @@ void TComponent::Destroying() {
 }
 
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
-  if (Operation == opRemove && AComponent) RemoveFreeNotification(AComponent);
+  if (Operation == opRemove && AComponent) {
+    RemoveFreeNotification(AComponent);
+    for (TComponentRefBase* R : FReferences)
+      if (R->FTarget == AComponent) {
+        R->FTarget = nullptr;
+        R->FTyped = nullptr;
+      }
+  }
   // A handler may free components: the list is read afresh at every step.
   for (size_t I = 0; I < FComponents.size(); ++I) FComponents[I]->Notification(AComponent, Operation);
 }
@@ -229,6 +237,33 @@ void TComponent::DefineProperties(TFiler& Filer) {
       "Top", [SetHi](TReader& R) { SetHi(R.ReadInteger()); }, [Hi](TWriter& W) { W.WriteInteger(Hi()); }, Hi() != 0);
 }
 void TComponent::Loaded() { FComponentState.Exclude(csLoading); }
+
+// ---------------------------------------------------------------------------
+// TComponentRef
+// ---------------------------------------------------------------------------
+
+TComponentRefBase::TComponentRefBase(TComponent* Holder, const char* PropName) : FHolder(Holder), FPropName(PropName) {
+  // An empty name would stand for all of the holder's pending references.
+  if (!PropName || !*PropName) throw std::logic_error("a component reference needs its property's name");
+  FHolder->FReferences.push_back(this);
+}
+
+// The holder's notices need not be undone: it is being destroyed, and ends
+// them all itself.
+TComponentRefBase::~TComponentRefBase() { std::erase(FHolder->FReferences, this); }
+
+void TComponentRefBase::Assign(TComponent* Value, void* Typed) {
+  RemovePendingReference(FHolder, FPropName);
+  if (FTarget == Value) return;
+  TComponent* Old = FTarget;
+  FTarget = Value;
+  FTyped = Typed;
+  // The old target may still be another reference's.
+  if (Old && std::none_of(FHolder->FReferences.begin(), FHolder->FReferences.end(),
+                          [Old](const TComponentRefBase* R) { return R->FTarget == Old; }))
+    Old->RemoveFreeNotification(FHolder);
+  if (Value) Value->FreeNotification(FHolder);
+}
 
 // ---------------------------------------------------------------------------
 // TCollectionItem, TCollection
@@ -494,6 +529,29 @@ bool IntToIdent(int32_t Int, std::string& Ident, const TIdentMapEntry* Map, size
   return false;
 }
 
+bool OrdinalToIdent(PTypeInfo TypeInfo, int64_t Value, std::string& Ident) {
+  if (TypeInfo->Kind == tkEnumeration) {
+    Ident = GetEnumName(TypeInfo, static_cast<int>(Value));
+    return !Ident.empty();
+  }
+  TIntToIdent ToIdent = TypeInfo->Kind == tkInteger ? FindIntToIdent(TypeInfo) : nullptr;
+  return ToIdent && Value >= INT32_MIN && Value <= INT32_MAX && ToIdent(static_cast<int32_t>(Value), Ident);
+}
+
+bool IdentToOrdinal(PTypeInfo TypeInfo, std::string_view Ident, int64_t& Value) {
+  if (TypeInfo->Kind == tkEnumeration) {
+    int V = GetEnumValue(TypeInfo, Ident);
+    if (V < 0) return false;
+    Value = V;
+    return true;
+  }
+  TIdentToInt ToInt = TypeInfo->Kind == tkInteger ? FindIdentToInt(TypeInfo) : nullptr;
+  int32_t V;
+  if (!ToInt || !ToInt(Ident, V)) return false;
+  Value = V;
+  return true;
+}
+
 void RegisterFindGlobalComponentProc(TFindGlobalComponent Proc) {
   TRegistry& R = Registry();
   std::lock_guard G(R.Lock);
@@ -562,6 +620,15 @@ TComponent* ResolveReference(TComponent* Component, std::string_view Name) {
   return Module ? Module->FindComponent(Name.substr(Dot + 1)) : nullptr;
 }
 
+std::string ReferenceName(const TComponent* Component, const TComponent* LookupRoot) {
+  if (LookupRoot && Component->Owner() == LookupRoot) return Component->Name();
+  if (Component == LookupRoot) return "Owner";
+  if (Component->Owner() && !Component->Owner()->Name().empty() && !Component->Name().empty())
+    return Component->Owner()->Name() + "." + Component->Name();
+  if (!Component->Name().empty()) return Component->Name() + ".Owner";
+  return {};
+}
+
 // Walks a dotted property path ("Font.Name") down to the object holding the
 // last property.
 static TObject* PathOwner(TObject* Instance, std::string_view Path, std::string_view& Last) {
@@ -585,6 +652,19 @@ bool ResolvePendingReference(TComponent* Component, const std::string& PropPath,
   PPropInfo P = Holder ? GetPropInfo(Holder, Last) : nullptr;
   if (P && P->PropType()->Kind == tkClass) SetObjectProp(Holder, P, Target);
   return true;
+}
+
+void InitClassesLayer() {
+  static bool Started = false;
+  if (Started) return;
+  Started = true;
+  FormatSettings();
+}
+
+void ResetClassesLayer() {
+  TRegistry& R = Registry();
+  std::lock_guard G(R.Lock);
+  R.Pending.clear();
 }
 
 void GlobalFixupReferences() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 class TComponent;
+class TComponentRefBase;
 class TPersistent;
 class TFiler;
 class TReader;
@@ -162,6 +163,7 @@ protected:
   TComponentStyle FComponentStyle;
 
 private:
+  friend class TComponentRefBase;
   void Insert(TComponent* AComponent);
   void Remove(TComponent* AComponent);
   void RemoveNotification(TComponent* AComponent);
@@ -172,6 +174,7 @@ private:
   int32_t FTag = 0;
   std::vector<TComponent*> FComponents;
   std::vector<TComponent*> FFreeNotifies;
+  std::vector<TComponentRefBase*> FReferences;  // this component's, cleared by Notification
   TComponentState FComponentState;
   int32_t FDesignInfo = 0;
 };
@@ -191,16 +194,60 @@ void WithinUpdate(T& Object, F&& Body) {
   Object.EndUpdate();
 }
 
-// Points Field at Value, asking Value to tell Self when it is freed (and
-// no longer asking the component Field pointed at before). Self's
-// Notification then clears Field on opRemove.
+// ---------------------------------------------------------------------------
+// References from one component to another
+// ---------------------------------------------------------------------------
+
+// What every TComponentRef shares; see there.
+class TComponentRefBase {
+public:
+  TComponentRefBase(const TComponentRefBase&) = delete;
+  TComponentRefBase& operator=(const TComponentRefBase&) = delete;
+
+  TComponent* Holder() const { return FHolder; }
+  const char* PropName() const { return FPropName; }
+  // The target as a component, for comparisons also while it is being
+  // freed (when it is no longer of its own class).
+  TComponent* Target() const { return FTarget; }
+
+protected:
+  TComponentRefBase(TComponent* Holder, const char* PropName);
+  ~TComponentRefBase();
+  // Typed is Value as the holder's type of it, kept as it was when the
+  // target was whole.
+  void Assign(TComponent* Value, void* Typed);
+
+  TComponent* FTarget = nullptr;
+  void* FTyped = nullptr;
+
+private:
+  friend class TComponent;
+  TComponent* FHolder;
+  const char* FPropName;
+};
+
+// A component's published property that points at another component (a
+// report's data set, a band's footer band), as a member of the holder:
+//
+//   TComponentRef<TDataSet> FDataSet{this, "DataSet"};
+//   TDataSet* DataSet() const { return FDataSet; }
+//   void SetDataSet(TDataSet* Value) { FDataSet.Set(Value); }
+//
+// It asks its target to tell the holder when it is freed, and clears
+// itself then (and when the target leaves the holder's owner), so it never
+// dangles. Setting it, to a component or to nothing, drops the name a
+// stream left pending for the property (a data module that did not exist
+// when the report was read): the property holds what was set.
 template <class T>
-void SetComponentReference(TComponent* Self, T*& Field, T* Value) {
-  if (Field == Value) return;
-  if (Field) Field->RemoveFreeNotification(Self);
-  Field = Value;
-  if (Field) Field->FreeNotification(Self);
-}
+class TComponentRef : public TComponentRefBase {
+public:
+  TComponentRef(TComponent* Holder, const char* PropName) : TComponentRefBase(Holder, PropName) {}
+
+  T* Get() const { return static_cast<T*>(FTyped); }
+  operator T*() const { return Get(); }
+  T* operator->() const { return Get(); }
+  void Set(T* Value) { Assign(Value, Value); }
+};
 
 // ---------------------------------------------------------------------------
 // Collections: owned lists of items of one class, streamed as <item ... end>
@@ -314,6 +361,11 @@ void RemovePendingReference(const TComponent* Component, std::string_view PropPa
 // The component a reference names ("Name", "Module.Name", "Owner"), found
 // from Component's root, then among the global components; nil if none.
 TComponent* ResolveReference(TComponent* Component, std::string_view Name);
+// How a stream of LookupRoot names Component: "Name" for a component
+// LookupRoot owns, "Owner" for LookupRoot itself, "Module.Name" for a
+// component of another named owner, "Name.Owner" for another root; empty
+// for a component without a name.
+std::string ReferenceName(const TComponent* Component, const TComponent* LookupRoot);
 // Sets the property to the component Name stands for ("Name", "Module.Name",
 // "Owner"), searched from Component's root, then globally. False when none.
 bool ResolvePendingReference(TComponent* Component, const std::string& PropPath, const std::string& Name);
@@ -336,3 +388,24 @@ struct TIdentMapEntry {
 };
 bool IdentToInt(std::string_view Ident, int32_t& Int, const TIdentMapEntry* Map, size_t Count);
 bool IntToIdent(int32_t Int, std::string& Ident, const TIdentMapEntry* Map, size_t Count);
+
+// The identifier a stream and the inspector give an ordinal value: an
+// enumeration's name, or the name an integer type's constants give it
+// (clRed); false when it has none.
+bool OrdinalToIdent(PTypeInfo TypeInfo, int64_t Value, std::string& Ident);
+// The value of such an identifier, ignoring case; false when it names none.
+bool IdentToOrdinal(PTypeInfo TypeInfo, std::string_view Ident, int64_t& Value);
+
+// ---------------------------------------------------------------------------
+// Start-up
+// ---------------------------------------------------------------------------
+
+// Nothing of the libraries runs before a program starts them: it calls the
+// start of its top layer once (InitReportsLayer for a report host), which
+// starts the layers below it first. Each layer's start registers its
+// classes and identifiers and makes its global objects; calling it again
+// does nothing. This one reads the user's number format.
+void InitClassesLayer();
+// Forgets what one test leaves for the next (the test main calls it, with
+// the other layers' resets, after every test): references pending by name.
+void ResetClassesLayer();

@@ -3,8 +3,10 @@
 #include "classes/Consts.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
 OMB_IMPLEMENT_CLASS(TParser) {}
 
@@ -197,6 +199,80 @@ int TLineMap::LineOf(int64_t Offset) const {
   auto It =
       std::upper_bound(Entries.begin(), Entries.end(), Offset, [](int64_t O, const TEntry& E) { return O < E.Offset; });
   return It == Entries.begin() ? 0 : std::prev(It)->Line;
+}
+
+// ---------------------------------------------------------------------------
+// The notation's forms of values
+// ---------------------------------------------------------------------------
+namespace {
+
+// Appends S as quoted runs of printable ASCII and #codes; 8-bit bytes above
+// 127 go into the runs as they are, wide characters above 127 as codes.
+// With a NewLine, a text longer than a chunk of 64 characters starts on a
+// new line and is cut into such chunks joined by " +" and NewLine; without
+// one it stays on one line.
+template <class TChar>
+void AppendQuoted(std::string& Out, std::basic_string_view<TChar> S, const std::function<void()>& NewLine = nullptr) {
+  const int L = static_cast<int>(S.size());
+  if (L == 0) {
+    Out += "''";
+    return;
+  }
+  constexpr bool RawHighBytes = sizeof(TChar) == 1;
+  const int Chunk = NewLine ? LineLength : INT32_MAX;
+  auto Plain = [&](int I) {
+    uint32_t C = static_cast<std::make_unsigned_t<TChar>>(S[I]);
+    return C >= ' ' && C != '\'' && (RawHighBytes || C <= 127);
+  };
+  if (L > Chunk) NewLine();
+  int I = 0, K = 0;
+  while (I < L) {
+    bool LineBreak = false;
+    if (Plain(I)) {
+      int J = I;
+      do ++I;
+      while (I < L && Plain(I) && I - K < Chunk);
+      if (I - K >= Chunk) LineBreak = true;
+      Out += '\'';
+      for (; J < I; ++J) Out += static_cast<char>(S[J]);
+      Out += '\'';
+    } else {
+      Out += '#';
+      Out += IntToStr(static_cast<std::make_unsigned_t<TChar>>(S[I]));
+      ++I;
+      if (I - K >= Chunk) LineBreak = true;
+    }
+    if (LineBreak && I < L) {
+      Out += " +";
+      NewLine();
+      K = I;
+    }
+  }
+}
+
+}  // namespace
+
+std::string FloatText(long double Value) { return FloatToStr(static_cast<double>(Value), InvariantFormatSettings()); }
+
+std::string QuotedText(std::string_view Bytes) {
+  std::string R;
+  AppendQuoted(R, Bytes);
+  return R;
+}
+
+std::string QuotedText(std::u16string_view Wide) {
+  std::string R;
+  AppendQuoted(R, Wide);
+  return R;
+}
+
+std::string SetElementsText(const std::vector<std::string>& Elements) {
+  std::string R = "[";
+  for (size_t I = 0; I < Elements.size(); ++I) {
+    if (I > 0) R += ", ";
+    R += Elements[I];
+  }
+  return R + "]";
 }
 
 // ---------------------------------------------------------------------------
@@ -462,43 +538,12 @@ private:
     WriteEOL();
   }
 
-  // Characters as quoted runs of printable ASCII and #codes, 64 to a chunk.
+  // A long text starts on a line of its own and goes on in chunks of 64
+  // characters, one a line, joined by " +".
   template <class TChar>
-  void ConvertChars(const std::basic_string<TChar>& S, bool RawHighBytes) {
-    const int L = static_cast<int>(S.size());
-    if (L == 0) {
-      FOut += "''";
-      return;
-    }
-    auto Plain = [&](int I) {
-      uint32_t C = static_cast<std::make_unsigned_t<TChar>>(S[I]);
-      return C >= ' ' && C != '\'' && (RawHighBytes || C <= 127);
-    };
+  void ConvertChars(const std::basic_string<TChar>& S) {
     ++FNesting;
-    if (L > LineLength) NewLine();
-    int I = 0, K = 0;
-    while (I < L) {
-      bool LineBreak = false;
-      if (Plain(I)) {
-        int J = I;
-        do ++I;
-        while (I < L && Plain(I) && I - K < LineLength);
-        if (I - K >= LineLength) LineBreak = true;
-        FOut += '\'';
-        for (; J < I; ++J) FOut += static_cast<char>(S[J]);
-        FOut += '\'';
-      } else {
-        FOut += '#';
-        FOut += IntToStr(static_cast<std::make_unsigned_t<TChar>>(S[I]));
-        ++I;
-        if (I - K >= LineLength) LineBreak = true;
-      }
-      if (LineBreak && I < L) {
-        FOut += " +";
-        NewLine();
-        K = I;
-      }
-    }
+    AppendQuoted(FOut, std::basic_string_view<TChar>(S), [this] { NewLine(); });
     --FNesting;
   }
 
@@ -520,8 +565,6 @@ private:
     FOut += '}';
   }
 
-  static std::string Number(long double V) { return FloatToStr(static_cast<double>(V), InvariantFormatSettings()); }
-
   void ConvertValue() {
     if (++FDepth > MaxDepth) throw EReadError(SInvalidImage);
     switch (FReader.NextValue()) {
@@ -542,14 +585,14 @@ private:
       case vaInt32:
       case vaInt64: FOut += IntToStr(FReader.ReadInt64()); break;
       case vaExtended:
-      case vaDouble: FOut += Number(FReader.ReadFloat()); break;
-      case vaSingle: FOut += Number(FReader.ReadSingle()) + "s"; break;
-      case vaCurrency: FOut += Number(FReader.ReadCurrency() * 10000) + "c"; break;
-      case vaDate: FOut += Number(FReader.ReadDate()) + "d"; break;
+      case vaDouble: FOut += FloatText(FReader.ReadFloat()); break;
+      case vaSingle: FOut += FloatText(FReader.ReadSingle()) + "s"; break;
+      case vaCurrency: FOut += FloatText(FReader.ReadCurrency() * 10000) + "c"; break;
+      case vaDate: FOut += FloatText(FReader.ReadDate()) + "d"; break;
       case vaWString:
-      case vaUTF8String: ConvertChars(FReader.ReadWideString(), false); break;
+      case vaUTF8String: ConvertChars(FReader.ReadWideString()); break;
       case vaString:
-      case vaLString: ConvertChars(FReader.ReadString(), true); break;
+      case vaLString: ConvertChars(FReader.ReadString()); break;
       case vaIdent:
       case vaFalse:
       case vaTrue:
@@ -558,14 +601,9 @@ private:
       case vaBinary: ConvertBinary(); break;
       case vaSet: {
         FReader.ReadValue();
-        FOut += '[';
-        for (int I = 0;; ++I) {
-          std::string S = FReader.ReadStr();
-          if (S.empty()) break;
-          if (I > 0) FOut += ", ";
-          FOut += S;
-        }
-        FOut += ']';
+        std::vector<std::string> Elements;
+        for (std::string S = FReader.ReadStr(); !S.empty(); S = FReader.ReadStr()) Elements.push_back(std::move(S));
+        FOut += SetElementsText(Elements);
         break;
       }
       case vaCollection:

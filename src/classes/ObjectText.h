@@ -90,6 +90,18 @@ void ObjectTextToBinary(TStream& Input, TStream& Output, TLineMap* Map = nullptr
 // Binary to text. Raises EReadError for a damaged stream.
 void ObjectBinaryToText(TStream& Input, TStream& Output);
 
+// The notation's forms of values, shared by the text converter and the
+// text of published properties (PropText.h):
+// a number in the 15-digit style with '.' ("1899.70833333333", "1E-5");
+std::string FloatText(long double Value);
+// characters as quoted runs of printable ASCII and #codes: 8-bit bytes
+// (those above 127 as they are, in the file's code page) or wide
+// characters (all non-ASCII ones as #codes), on one line;
+std::string QuotedText(std::string_view Bytes);
+std::string QuotedText(std::u16string_view Wide);
+// a set as its elements in brackets, "[fsBold, fsItalic]".
+std::string SetElementsText(const std::vector<std::string>& Elements);
+
 // Component text of Root and everything it writes.
 std::string ComponentToText(TComponent* Root);
 // Reads component text into Root (which takes the stored name and

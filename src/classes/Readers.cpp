@@ -246,8 +246,8 @@ int64_t TReader::ReadSet(PTypeInfo SetType) {
   while (true) {
     std::string Name = ReadStr();
     if (Name.empty()) break;
-    int V = GetEnumValue(Comp, Name);
-    if (V < 0 || V > Comp->Data.MaxValue) {
+    int64_t V;
+    if (!IdentToOrdinal(Comp, Name, V) || V > Comp->Data.MaxValue) {
       SkipSetBody();
       ReadError(Format(SInvalidPropertyElement, {Name}));
     }
@@ -360,7 +360,7 @@ TComponent* TReader::ReadRootComponent(TComponent* Root) {
   std::string Name = ReadStr();
   bool Created = false;
   if (!Root) {
-    TClass C = FindClass(ClassName);
+    TClass C = FindComponentClass(ClassName);
     if (!C->InheritsFrom(TComponent::StaticClass())) ReadError(Format("%s is not a component class", {ClassName}));
     Root = static_cast<TComponent*>(C->Create(nullptr));
     Created = true;
@@ -369,6 +369,9 @@ TComponent* TReader::ReadRootComponent(TComponent* Root) {
   FOwner = Root;
   FCurrent = Root;
   FLoaded.assign(1, Root);
+  // What was pending for the root came from an earlier stream; this one
+  // says anew what its references are.
+  RemovePendingReference(Root, {});
   try {
     Root->SetComponentState(csLoading, true);
     Root->SetComponentState(csReading, true);
@@ -444,7 +447,7 @@ TComponent* TReader::ReadComponent() {
     if ((Flags.Contains(ffInherited) || Flags.Contains(ffInline)) && !Name.empty())
       Result = FOwner->FindComponent(Name);
     if (!Result) {
-      TClass C = FindClass(ClassName);
+      TClass C = FindComponentClass(ClassName);
       if (!C->InheritsFrom(TComponent::StaticClass())) ReadError(Format("%s is not a component class", {ClassName}));
       Result = static_cast<TComponent*>(C->Create(FOwner));
       Created = true;
@@ -479,6 +482,13 @@ TComponent* TReader::ReadComponent() {
     SkipComponent(true);
     return nullptr;
   }
+}
+
+TClass TReader::FindComponentClass(const std::string& ClassName) {
+  TClass C = GetClass(ClassName);
+  FOnFindComponentClass(this, ClassName, C);
+  if (!C) throw EClassNotFound(Format(SClassNotFound, {ClassName}));
+  return C;
 }
 
 void TReader::ReadProperty(TPersistent* Instance) {
@@ -526,28 +536,23 @@ void TReader::ReadPropValue(TObject* Instance, PPropInfo P) {
   if (!P->SetProc && T->Kind != tkClass) ReadError(SReadOnlyProperty);
   switch (T->Kind) {
     case tkInteger:
-      if (NextValue() == vaIdent) {
-        std::string Ident = ReadIdent();
-        int32_t V;
-        TIdentToInt ToInt = FindIdentToInt(T);
-        if (!ToInt || !ToInt(Ident, V)) ReadError(Format("Invalid property value '%s'", {Ident}));
-        SetOrdProp(Instance, P, V);
-      } else {
+      if (NextValue() != vaIdent) {
         SetOrdProp(Instance, P, ReadInt64());
+        break;
       }
+      [[fallthrough]];
+    case tkEnumeration: {
+      std::string Ident = ReadIdent();
+      int64_t V;
+      if (!IdentToOrdinal(T, Ident, V)) ReadError(Format("Invalid property value '%s'", {Ident}));
+      SetOrdProp(Instance, P, V);
       break;
+    }
     case tkChar: SetOrdProp(Instance, P, static_cast<unsigned char>(ReadChar())); break;
     case tkWChar: {
       std::u16string W = ReadWideString();
       if (W.size() != 1) ReadError(SInvalidPropertyValue);
       SetOrdProp(Instance, P, W[0]);
-      break;
-    }
-    case tkEnumeration: {
-      std::string Ident = ReadIdent();
-      int V = GetEnumValue(T, Ident);
-      if (V < 0) ReadError(Format("Invalid property value '%s'", {Ident}));
-      SetOrdProp(Instance, P, V);
       break;
     }
     case tkFloat: SetFloatProp(Instance, P, static_cast<double>(ReadFloat())); break;

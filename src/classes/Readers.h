@@ -6,6 +6,7 @@
 
 class TReader;
 OMB_EVENT(TReaderError, TReader*, const std::string& /*Message*/, bool& /*Handled*/)
+OMB_EVENT(TFindComponentClassEvent, TReader*, const std::string& /*ClassName*/, TClass& /*ComponentClass*/)
 
 class TReader : public TFiler {
   OMB_CLASS(TReader, TFiler)
@@ -61,6 +62,11 @@ public:
   // property, or an object whose class is unknown) and reading goes on.
   TReaderError OnError() const { return FOnError; }
   void SetOnError(TReaderError Value) { FOnError = std::move(Value); }
+  // Asked for the class of every component the stream names, with the
+  // registered class of that name (nil when there is none); may give
+  // another, or nil, and the class is then not found.
+  TFindComponentClassEvent OnFindComponentClass() const { return FOnFindComponentClass; }
+  void SetOnFindComponentClass(TFindComponentClassEvent Value) { FOnFindComponentClass = std::move(Value); }
 
 private:
   struct TFixup {
@@ -79,6 +85,7 @@ private:
   [[noreturn]] void ReadError(const std::string& Message);
   bool Error(const std::string& Message);
   TComponent* ReadComponent();
+  TClass FindComponentClass(const std::string& ClassName);
   void ReadProperty(TPersistent* Instance);
   void ReadPropValue(TObject* Instance, PPropInfo PropInfo);
   int64_t ReadSet(PTypeInfo SetType);
@@ -101,4 +108,5 @@ private:
   std::vector<TComponent*> FLoaded;
   std::vector<TFixup> FFixups;
   TReaderError FOnError;
+  TFindComponentClassEvent FOnFindComponentClass;
 };

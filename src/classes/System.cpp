@@ -94,6 +94,12 @@ bool TMetaClass::InheritsFrom(TClass AClass) const {
   return false;
 }
 
+const TMetaClass::TMessageHandler* TMetaClass::MessageHandler(uint32_t Msg) const {
+  for (const auto& [M, H] : FMessages)
+    if (M == Msg) return &H;
+  return nullptr;
+}
+
 TObject* TMetaClass::Create(TObject* Arg) const {
   if (!FFactory) throw EInvalidOperation(Format(SAbstractClass, {FClassName}));
   TObject* O = FFactory(Arg);

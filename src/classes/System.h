@@ -266,6 +266,10 @@ public:
     std::shared_ptr<const TMethodCode> Code;
   };
   const std::vector<TMethodEntry>& MethodTable() const { return FMethods; }
+  // Message methods declared by this class alone (not its ancestors'): the
+  // handler of message Msg, which takes the message record, or nil.
+  using TMessageHandler = std::function<void(TObject* Self, void* Message)>;
+  const TMessageHandler* MessageHandler(uint32_t Msg) const;
 
 private:
   template <class T>
@@ -283,4 +287,5 @@ private:
   std::vector<std::shared_ptr<TPropInfo>> FDeclared;
   std::vector<std::shared_ptr<TPropInfo>> FOwned;
   std::vector<TMethodEntry> FMethods;
+  std::vector<std::pair<uint32_t, TMessageHandler>> FMessages;
 };

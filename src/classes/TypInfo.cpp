@@ -187,6 +187,12 @@ void TClassBuilderBase::AddMethod(const char* Name, std::shared_ptr<const TMetho
   FClass->FMethods.push_back({Name, std::move(Code)});
 }
 
+void TClassBuilderBase::AddMessage(uint32_t Msg, TMetaClass::TMessageHandler Handler) {
+  for (auto& [M, H] : FClass->FMessages)
+    if (M == Msg) throw std::logic_error(FClass->FClassName + " declares message " + std::to_string(Msg) + " twice");
+  FClass->FMessages.emplace_back(Msg, std::move(Handler));
+}
+
 void TClassBuilderBase::Finish() { FClass->FTypeInfo.reset(const_cast<TTypeInfo*>(MakeClassTypeInfo(FClass))); }
 
 // ---------------------------------------------------------------------------
@@ -493,87 +499,4 @@ std::string GetSetProp(TObject* Instance, std::string_view PropName, bool Bracke
 
 TObject* GetObjectProp(TObject* Instance, std::string_view PropName, TClass MinClass) {
   return GetObjectProp(Instance, FindPropInfo(Instance, PropName), MinClass);
-}
-
-// ---------------------------------------------------------------------------
-// Variant access
-// ---------------------------------------------------------------------------
-
-Variant GetPropValue(TObject* Instance, std::string_view PropName, bool PreferStrings) {
-  PPropInfo P = FindPropInfo(Instance, PropName);
-  PTypeInfo T = P->PropType();
-  switch (T->Kind) {
-    case tkInteger:
-    case tkChar:
-    case tkWChar: {
-      int64_t V = GetOrdProp(Instance, P);
-      if (V >= INT32_MIN && V <= INT32_MAX) return static_cast<int>(V);
-      return static_cast<long long>(V);
-    }
-    case tkClass: return static_cast<long long>(GetOrdProp(Instance, P));
-    case tkEnumeration:
-      if (PreferStrings) return GetEnumProp(Instance, P);
-      if (T->Data.BaseType == TypeInfo<bool>()) return GetOrdProp(Instance, P) != 0;
-      return static_cast<int>(GetOrdProp(Instance, P));
-    case tkSet:
-      if (PreferStrings) return GetSetProp(Instance, P);
-      return static_cast<int>(GetOrdProp(Instance, P));
-    case tkFloat: return GetFloatProp(Instance, P);
-    case tkMethod: return T->Name;
-    case tkString:
-    case tkLString:
-    case tkWString: return GetStrProp(Instance, P);
-    case tkVariant: return GetVariantProp(Instance, P);
-    case tkInt64: return static_cast<long long>(GetInt64Prop(Instance, P));
-    default: throw EPropertyConvertError(Format(SInvalidPropertyType, {T->Name}));
-  }
-}
-
-// A character property takes its code, or a text of exactly one character.
-static int64_t CharValue(PPropInfo P, const Variant& Value) {
-  if (!Value.IsString()) return Value.AsInt64();
-  std::string S = Value.AsString();
-  std::u16string W = Utf8ToUtf16(S);
-  if (W.size() == 1) return W[0];
-  throw EPropertyConvertError(Format("'%s' is not a single character for %s", {S, P->Name}));
-}
-
-void SetPropValue(TObject* Instance, std::string_view PropName, const Variant& Value) {
-  PPropInfo P = FindPropInfo(Instance, PropName);
-  PTypeInfo T = P->PropType();
-  switch (T->Kind) {
-    case tkInteger: SetOrdProp(Instance, P, Value.AsInt64()); break;
-    case tkChar:
-    case tkWChar: SetOrdProp(Instance, P, CharValue(P, Value)); break;
-    case tkEnumeration:
-      if (Value.IsString())
-        SetEnumProp(Instance, P, Value.AsString());
-      else if (Value.VarType() == varBoolean)
-        SetOrdProp(Instance, P, Value.AsBoolean() ? 1 : 0);
-      else
-        SetOrdProp(Instance, P, Value.AsInt64());
-      break;
-    case tkSet:
-      if (Value.IsOrdinal())
-        SetOrdProp(Instance, P, Value.AsInt64());
-      else
-        SetSetProp(Instance, P, VarToStr(Value));
-      break;
-    case tkFloat: SetFloatProp(Instance, P, Value.AsDouble()); break;
-    case tkString:
-    case tkLString:
-    case tkWString: SetStrProp(Instance, P, VarToStr(Value)); break;
-    case tkVariant: SetVariantProp(Instance, P, Value); break;
-    case tkInt64: SetInt64Prop(Instance, P, Value.AsInt64()); break;
-    case tkClass: {
-      // An object is passed as its address, as GetPropValue gives it.
-      // Only a live object is taken: an address is never dereferenced blindly.
-      TObject* O = TObject::FromAddress(Value.AsInt64());
-      if (Value.AsInt64() != 0 && (!O || !O->InheritsFrom(T->Data.ClassType)))
-        throw EPropertyConvertError(SInvalidPropertyValue);
-      SetObjectProp(Instance, P, O);
-      break;
-    }
-    default: throw EPropertyConvertError(Format(SInvalidPropertyType, {T->Name}));
-  }
 }

@@ -302,6 +302,7 @@ struct TClassBuilderBase {
   TPropInfo& Add(std::shared_ptr<TPropInfo> P, bool Publish);
   TPropInfo& Publish(const std::string& Name);
   void AddMethod(const char* Name, std::shared_ptr<const TMethodCode> Code);
+  void AddMessage(uint32_t Msg, TMetaClass::TMessageHandler Handler);
   static TMetaClass* Start(const char* Name, TClass Parent, TMetaClass::TFactory Factory);
   void Finish();
 
@@ -392,6 +393,17 @@ public:
     AddMethod(Name, std::make_shared<TMemberCode<B, A...>>(Member));
   }
 
+  // A message method: the handler that Dispatch runs for message Msg on
+  // objects of this class and its descendants (unless they declare their
+  // own), with the message record:
+  //   C.Message(WM_COMPONENT_SELECTED, &TInspector::WMComponentSelected);
+  template <class B, class M>
+  void Message(uint32_t Msg, void (B::*Member)(M&)) {
+    static_assert(std::is_base_of_v<B, T>);
+    AddMessage(Msg,
+               [Member](TObject* Self, void* Record) { (static_cast<T*>(Self)->*Member)(*static_cast<M*>(Record)); });
+  }
+
   static TClass Build(const char* Name, void (*Declare)(TClassBuilder&)) {
     TClass Parent = nullptr;
     if constexpr (!std::is_same_v<T, TObject>) {
@@ -469,6 +481,16 @@ private:
   }
 };
 
+// Stores Value in Field; true when that changed it. The step every setter
+// that announces a change takes:
+//   void TFont::SetColor(TColor Value) { if (SetField(FColor, Value)) Changed(); }
+template <class T, class V>
+bool SetField(T& Field, V&& Value) {
+  if (Field == Value) return false;
+  Field = std::forward<V>(Value);
+  return true;
+}
+
 // A property kept in a field, with the usual accessors; declare it in the
 // class body and publish it with C.Prop("Name", &T::Name, &T::SetName):
 //   OMB_FIELD(int, Copies, 1)     int Copies() const; void SetCopies(int);
@@ -481,16 +503,14 @@ public:                                                      \
                                                              \
 private:                                                     \
   Type F##Name = Init;
-#define OMB_FIELD_CHANGED(Type, Name, Init, OnChange) \
-public:                                               \
-  Type Name() const { return F##Name; }               \
-  void Set##Name(Type Value) {                        \
-    if (F##Name == Value) return;                     \
-    F##Name = std::move(Value);                       \
-    OnChange;                                         \
-  }                                                   \
-                                                      \
-private:                                              \
+#define OMB_FIELD_CHANGED(Type, Name, Init, OnChange)  \
+public:                                                \
+  Type Name() const { return F##Name; }                \
+  void Set##Name(Type Value) {                         \
+    if (SetField(F##Name, std::move(Value))) OnChange; \
+  }                                                    \
+                                                       \
+private:                                               \
   Type F##Name = Init;
 
 // Defines StaticClass of TName and opens the body of its declaration:
@@ -589,10 +609,5 @@ TMethod GetMethodProp(TObject* Instance, std::string_view PropName);
 void SetMethodProp(TObject* Instance, PPropInfo PropInfo, const TMethod& Value);
 void SetMethodProp(TObject* Instance, std::string_view PropName, const TMethod& Value);
 
-// Any property as a variant. With PreferStrings, enumerations come as their
-// identifiers and sets as "a,b"; otherwise as numbers (booleans as Boolean).
-// Objects come as their address, events as their type's name.
-Variant GetPropValue(TObject* Instance, std::string_view PropName, bool PreferStrings = true);
-// Converts the variant to the property's type: identifiers for
-// enumerations, identifier lists for sets, decimal text for numbers.
-void SetPropValue(TObject* Instance, std::string_view PropName, const Variant& Value);
+// Properties by name as variants and as text come with these.
+#include "classes/PropText.h"

@@ -212,15 +212,6 @@ void TWriter::WriteProperties(TPersistent* Instance) {
 
 void TWriter::WritePropName(const std::string& Name) { WriteStr(FPropPath + Name); }
 
-std::string TWriter::ComponentReference(TComponent* Component) const {
-  if (Component->Owner() == FLookupRoot && FLookupRoot) return Component->Name();
-  if (Component == FLookupRoot) return "Owner";
-  if (Component->Owner() && !Component->Owner()->Name().empty() && !Component->Name().empty())
-    return Component->Owner()->Name() + "." + Component->Name();
-  if (!Component->Name().empty()) return Component->Name() + ".Owner";
-  return {};
-}
-
 void TWriter::WriteProperty(TPersistent* Instance, PPropInfo P) {
   if (!P->SetProc) return;  // read-only properties cannot be read back
   PTypeInfo T = P->PropType();
@@ -233,10 +224,9 @@ void TWriter::WriteProperty(TPersistent* Instance, PPropInfo P) {
       int64_t V = GetOrdProp(Instance, P);
       if (P->Default != NoDefault && V == P->Default) return;
       WritePropName(P->Name);
-      if (T->Kind == tkInteger) {
-        std::string Ident;
-        TIntToIdent ToIdent = FindIntToIdent(T);
-        if (ToIdent && ToIdent(static_cast<int32_t>(V), Ident))
+      std::string Ident;
+      if (T->Kind == tkInteger || T->Kind == tkEnumeration) {
+        if (OrdinalToIdent(T, V, Ident))
           WriteIdent(Ident);
         else
           WriteInteger(V);
@@ -244,8 +234,6 @@ void TWriter::WriteProperty(TPersistent* Instance, PPropInfo P) {
         WriteChar(static_cast<char>(V));
       } else if (T->Kind == tkWChar) {
         WriteWideString(std::u16string(1, static_cast<char16_t>(V)));
-      } else if (T->Kind == tkEnumeration) {
-        WriteIdent(GetEnumName(T, static_cast<int>(V)));
       } else {
         WriteValue(vaSet);
         for (int I = 0; I < 32; ++I)
@@ -305,7 +293,7 @@ void TWriter::WriteProperty(TPersistent* Instance, PPropInfo P) {
         return;
       }
       if (auto* C = dynamic_cast<TComponent*>(V)) {
-        std::string Name = ComponentReference(C);
+        std::string Name = ReferenceName(C, FLookupRoot);
         if (Name.empty()) return;
         WritePropName(P->Name);
         WriteIdent(Name);

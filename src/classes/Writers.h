@@ -50,7 +50,6 @@ private:
   void Write(const void* Buffer, size_t Count);
   void WriteProperty(TPersistent* Instance, PPropInfo PropInfo);
   void WritePropName(const std::string& Name);
-  std::string ComponentReference(TComponent* Component) const;
 
   TStream& FStream;
   TComponent* FLookupRoot = nullptr;

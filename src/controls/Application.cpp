@@ -3,6 +3,8 @@
 
 #include "classes/StringLists.h"
 #include "controls/Controls_p.h"
+#include "controls/Dialogs.h"
+#include "controls/ShellApi.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -23,7 +25,10 @@ OMB_IMPLEMENT_CLASS(TDataModule) {
   C.Prop("OnDestroy", &TDataModule::OnDestroy, &TDataModule::SetOnDestroy);
 }
 
-TDataModule::TDataModule(TComponent* AOwner) : TComponent(AOwner) { Screen->FDataModules.push_back(this); }
+TDataModule::TDataModule(TComponent* AOwner) : TComponent(AOwner) {
+  RequireControlsLayer();
+  Screen->FDataModules.push_back(this);
+}
 
 TDataModule::~TDataModule() { std::erase(Screen->FDataModules, this); }
 
@@ -135,7 +140,7 @@ bool TApplication::FilterEvent(QObject* Receiver, QEvent* Event) {
       T == QEvent::MouseButtonDblClick) {
     if (Receiver->isWidgetType()) {
       QPointF G = static_cast<QMouseEvent*>(Event)->globalPosition();
-      Mouse->Track(qRound(G.x()), qRound(G.y()));
+      if (Mouse) Mouse->Track(qRound(G.x()), qRound(G.y()));
     }
     return false;
   }
@@ -343,6 +348,46 @@ void TScreen::SetCursor(TCursor Value) {
   if (Value != crDefault) QApplication::setOverrideCursor(QtCursor(Value));
 }
 
-// The platform's two global objects. They live as long as the program.
-TScreen* Screen = new TScreen(nullptr);
-TApplication* Application = new TApplication(nullptr);
+// ---------------------------------------------------------------------------
+// Start-up
+// ---------------------------------------------------------------------------
+
+// The platform's global objects, made by InitControlsLayer. They live as
+// long as the program.
+TScreen* Screen = nullptr;
+TApplication* Application = nullptr;
+
+void InitControlsLayer() {
+  static bool Started = false;
+  if (Started) return;
+  Started = true;
+  InitClassesLayer();
+  // Streams and the inspector name colours, character sets and cursors.
+  RegisterIntegerConsts(TypeInfo<TColor>(), IdentToColor, ColorToIdent);
+  RegisterIntegerConsts(TypeInfo<TFontCharset>(), IdentToCharset, CharsetToIdent);
+  RegisterIntegerConsts(TypeInfo<TCursor>(), IdentToCursor, CursorToIdent);
+  Screen = new TScreen(nullptr);
+  Application = new TApplication(nullptr);
+  Mouse = new TMouse;
+}
+
+void RequireControlsLayer() {
+  if (!Screen) throw EInvalidOperation("The controls layer is not started: call InitControlsLayer first");
+}
+
+void ResetControlsLayer() {
+  if (!Application) return;
+  // Windows and modules a test left alive go; they would be found by name,
+  // and would answer the next test's messages.
+  while (Screen->FormCount() > 0) Screen->Forms(Screen->FormCount() - 1)->Free();
+  while (Screen->DataModuleCount() > 0) Screen->DataModules(Screen->DataModuleCount() - 1)->Free();
+  Application->SetMessageBoxHook(nullptr);
+  Application->SetOnMessage(nullptr);
+  Application->SetOnException(nullptr);
+  TOpenDialog::SetExecuteHook(nullptr);
+  TColorDialog::SetExecuteHook(nullptr);
+  SetShellExecuteHook(nullptr);
+  Screen->SetCursor(crDefault);
+  *Mouse = TMouse();
+  ResetClassesLayer();
+}

@@ -8,21 +8,13 @@ OMB_IMPLEMENT_CLASS(TSpeedButton) {
   C.Publish("Anchors");
   C.Prop("GroupIndex", &TSpeedButton::GroupIndex, &TSpeedButton::SetGroupIndex).Default(0);
   C.Prop("Down", &TSpeedButton::Down, &TSpeedButton::SetDown).Default(false);
-  C.Publish("Caption");
-  C.Publish("Enabled");
+  C.Publish({"Caption", "Enabled"});
   C.Prop("Flat", &TSpeedButton::Flat, &TSpeedButton::SetFlat).Default(false);
   C.Publish("Font");
   C.Prop("Glyph", &TSpeedButton::Glyph, &TSpeedButton::SetGlyph);
   C.Prop("NumGlyphs", &TSpeedButton::NumGlyphs, &TSpeedButton::SetNumGlyphs).Default(1);
-  C.Publish("ParentFont");
-  C.Publish("ParentShowHint");
-  C.Publish("ShowHint");
-  C.Publish("Visible");
-  C.Publish("OnClick");
-  C.Publish("OnDblClick");
-  C.Publish("OnMouseDown");
-  C.Publish("OnMouseMove");
-  C.Publish("OnMouseUp");
+  C.Publish({"ParentFont", "ParentShowHint", "ShowHint", "Visible", "OnClick", "OnDblClick", "OnMouseDown",
+             "OnMouseMove", "OnMouseUp"});
 }
 
 TSpeedButton::TSpeedButton(TComponent* AOwner) : TGraphicControl(AOwner), FGlyph(new TBitmap) {

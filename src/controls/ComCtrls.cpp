@@ -18,11 +18,9 @@ OMB_IMPLEMENT_CLASS(TToolButton) {
   C.Prop("Grouped", &TToolButton::Grouped, &TToolButton::SetGrouped).Default(false);
   C.Publish("Hint");
   C.Prop("ImageIndex", &TToolButton::ImageIndex, &TToolButton::SetImageIndex).Default(-1);
-  C.Publish("ParentShowHint");
-  C.Publish("ShowHint");
+  C.Publish({"ParentShowHint", "ShowHint"});
   C.Prop("Style", &TToolButton::Style, &TToolButton::SetStyle).Default(tbsButton);
-  C.Publish("Visible");
-  C.Publish("OnClick");
+  C.Publish({"Visible", "OnClick"});
 }
 
 TToolButton::TToolButton(TComponent* AOwner) : TControl(AOwner, new QToolButton) {
@@ -118,23 +116,17 @@ void TToolButton::UpdateLook() {
 // ---------------------------------------------------------------------------
 
 OMB_IMPLEMENT_CLASS(TToolBar) {
-  C.Publish("Align");
-  C.Publish("Anchors");
+  C.Publish({"Align", "Anchors"});
   C.Prop("AutoSize", &TToolBar::AutoSize, &TToolBar::SetAutoSize).Default(false);
   C.Prop("ButtonHeight", &TToolBar::ButtonHeight, &TToolBar::SetButtonHeight).Default(22);
   C.Prop("ButtonWidth", &TToolBar::ButtonWidth, &TToolBar::SetButtonWidth).Default(23);
-  C.Publish("Caption");
-  C.Publish("Color");
+  C.Publish({"Caption", "Color"});
   C.Prop("EdgeBorders", &TToolBar::EdgeBorders, &TToolBar::SetEdgeBorders).Default(TEdgeBorders{ebTop});
   C.Publish("Enabled");
   C.Prop("Flat", &TToolBar::Flat, &TToolBar::SetFlat).Default(false);
   C.Publish("Font");
   C.Prop("Images", &TToolBar::Images, &TToolBar::SetImages);
-  C.Publish("ParentColor");
-  C.Publish("ParentFont");
-  C.Publish("ParentShowHint");
-  C.Publish("ShowHint");
-  C.Publish("TabOrder");
+  C.Publish({"ParentColor", "ParentFont", "ParentShowHint", "ShowHint", "TabOrder"});
   C.Prop("Transparent", &TToolBar::Transparent, &TToolBar::SetTransparent).Default(false);
   C.Publish("Visible");
 }
@@ -160,20 +152,19 @@ void TToolBar::SetButtonHeight(int Value) {
   ArrangeButtons();
 }
 
+TImageList* TToolBar::Images() const { return FImages; }
+
 void TToolBar::SetImages(TImageList* Value) {
-  if (FImages) FImages->RemoveFreeNotification(this);
-  FImages = Value;
-  if (Value) Value->FreeNotification(this);
+  FImages.Set(Value);
   for (TToolButton* B : FButtons) B->UpdateLook();
 }
 
 void TToolBar::Notification(TComponent* AComponent, TOperation Operation) {
+  bool ImagesGo = Operation == opRemove && AComponent && AComponent == FImages.Target();
   TWinControl::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
-  if (AComponent == FImages) {
-    FImages = nullptr;
+  if (ImagesGo)
     for (TToolButton* B : FButtons) B->UpdateLook();
-  }
   std::erase(FButtons, static_cast<TToolButton*>(nullptr));
 }
 
@@ -216,11 +207,7 @@ void TToolBar::ArrangeButtons() {
 // ---------------------------------------------------------------------------
 
 OMB_IMPLEMENT_CLASS(TStatusBar) {
-  C.Publish("Align");
-  C.Publish("Color");
-  C.Publish("Font");
-  C.Publish("ParentColor");
-  C.Publish("ParentFont");
+  C.Publish({"Align", "Color", "Font", "ParentColor", "ParentFont"});
   C.Prop("SimplePanel", &TStatusBar::SimplePanel, &TStatusBar::SetSimplePanel).Default(false);
   C.Prop("SimpleText", &TStatusBar::SimpleText, &TStatusBar::SetSimpleText);
   C.Publish("Visible");

@@ -58,7 +58,7 @@ public:
   void SetButtonWidth(int Value);
   int ButtonHeight() const { return FButtonHeight; }
   void SetButtonHeight(int Value);
-  TImageList* Images() const { return FImages; }
+  TImageList* Images() const;
   void SetImages(TImageList* Value);
   bool Flat() const { return FFlat; }
   void SetFlat(bool Value);
@@ -80,7 +80,7 @@ private:
   std::vector<TToolButton*> FButtons;
   int FButtonWidth = 23;
   int FButtonHeight = 22;
-  TImageList* FImages = nullptr;
+  TComponentRef<TImageList> FImages{this, "Images"};
   bool FFlat = false;
   bool FTransparent = false;
   bool FAutoSize = false;

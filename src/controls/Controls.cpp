@@ -13,8 +13,6 @@
 
 #include <algorithm>
 #include <iostream>
-#include <map>
-#include <mutex>
 
 // ---------------------------------------------------------------------------
 // Cursors
@@ -45,11 +43,6 @@ const TIdentMapEntry CursorMap[] = {
     {crSizeAll, "crSizeAll"},
     {crNone, "crNone"},
 };
-
-const bool CursorConstsRegistered = [] {
-  RegisterIntegerConsts(TypeInfo<TCursor>(), IdentToCursor, CursorToIdent);
-  return true;
-}();
 
 // Widgets of this layer, and the parts of compound widgets, by control.
 QHash<const QObject*, TControl*>& WidgetControls() {
@@ -134,30 +127,6 @@ QCursor QtCursor(TCursor Cursor) {
 void HandleEventException(TObject* Sender) { GHandleException(Sender, std::current_exception()); }
 
 void SetHandleExceptionProc(THandleExceptionProc Proc) { GHandleException = Proc ? Proc : DefaultHandleException; }
-
-namespace {
-
-struct TMessageTable {
-  struct TEntry {
-    TClass (*ClassRef)();
-    UINT Msg;
-    std::function<void(TObject*, TMessage&)> Handler;
-  };
-  std::vector<TEntry> Entries;
-  size_t Resolved = 0;
-  std::map<std::pair<TClass, UINT>, const std::function<void(TObject*, TMessage&)>*> ByClass;
-};
-
-TMessageTable& Messages() {
-  static auto* T = new TMessageTable;
-  return *T;
-}
-
-}  // namespace
-
-void RegisterMessageHandler(TClass (*ClassRef)(), UINT Msg, std::function<void(TObject*, TMessage&)> Handler) {
-  Messages().Entries.push_back({ClassRef, Msg, std::move(Handler)});
-}
 
 // ---------------------------------------------------------------------------
 // The link between a widget and its control
@@ -535,22 +504,16 @@ LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam) {
 void TControl::WndProc(TMessage& Message) { Dispatch(Message); }
 
 void TControl::Dispatch(TMessage& Message) {
-  TMessageTable& T = Messages();
-  if (T.Resolved != T.Entries.size()) {
-    T.ByClass.clear();
-    for (const auto& E : T.Entries) T.ByClass[{E.ClassRef(), E.Msg}] = &E.Handler;
-    T.Resolved = T.Entries.size();
-  }
   TClass Start = FDispatchClass && FDispatchMsg == Message.Msg ? FDispatchClass->ClassParent() : ClassType();
   for (TClass C = Start; C; C = C->ClassParent()) {
-    auto It = T.ByClass.find({C, Message.Msg});
-    if (It == T.ByClass.end()) continue;
+    const TMetaClass::TMessageHandler* Handler = C->MessageHandler(Message.Msg);
+    if (!Handler) continue;
     TClass SavedClass = FDispatchClass;
     UINT SavedMsg = FDispatchMsg;
     FDispatchClass = C;
     FDispatchMsg = Message.Msg;
     try {
-      (*It->second)(this, Message);
+      (*Handler)(this, &Message);
     } catch (...) {
       FDispatchClass = SavedClass;
       FDispatchMsg = SavedMsg;
@@ -607,7 +570,7 @@ bool TControl::WidgetEvent(QObject* Target, QEvent* Event) {
 bool TControl::HandleMouse(QObject* Target, QEvent* Event) {
   auto* E = static_cast<QMouseEvent*>(Event);
   QPointF G = E->globalPosition();
-  Mouse->Track(qRound(G.x()), qRound(G.y()));
+  if (Mouse) Mouse->Track(qRound(G.x()), qRound(G.y()));
   if (GSeenMouse.Same(E)) return false;
   GSeenMouse.Remember(E);
   QPoint Pos = E->position().toPoint();
@@ -1069,8 +1032,7 @@ TCustomControl::~TCustomControl() {
 // The mouse
 // ---------------------------------------------------------------------------
 
-static TMouse GMouse;
-TMouse* Mouse = &GMouse;
+TMouse* Mouse = nullptr;
 
 TPoint TMouse::CursorPos() const {
   if (FSeen) return FLast;

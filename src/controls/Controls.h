@@ -101,31 +101,6 @@ using THandleExceptionProc = void (*)(TObject* Sender, std::exception_ptr Error)
 void SetHandleExceptionProc(THandleExceptionProc Proc);
 
 // ---------------------------------------------------------------------------
-// Message methods
-// ---------------------------------------------------------------------------
-
-// Adds Method of the class to the handlers the class's Dispatch finds for Msg.
-void RegisterMessageHandler(TClass (*ClassRef)(), UINT Msg, std::function<void(TObject*, TMessage&)> Handler);
-
-template <class T>
-bool RegisterMessageMethod(UINT Msg, void (T::*Method)(TMessage&)) {
-  RegisterMessageHandler(&T::StaticClass, Msg,
-                         [Method](TObject* Self, TMessage& M) { (static_cast<T*>(Self)->*Method)(M); });
-  return true;
-}
-
-#define OMB_MESSAGE_CAT2(A, B) A##B
-#define OMB_MESSAGE_CAT(A, B) OMB_MESSAGE_CAT2(A, B)
-// Declares a message method, in the class body after the method:
-//   void WMComponentSelected(TMessage& Message);
-//   OMB_MESSAGE(TInspector, WM_COMPONENT_SELECTED, WMComponentSelected)
-// Dispatch finds the handler of the most derived class that has one; a
-// handler passes a message on with inherited::Dispatch(Message).
-#define OMB_MESSAGE(TName, Msg, Method)                                \
-  static inline const bool OMB_MESSAGE_CAT(FMessageEntry_, __LINE__) = \
-      ::RegisterMessageMethod<TName>(Msg, &TName::Method);
-
-// ---------------------------------------------------------------------------
 // TControl
 // ---------------------------------------------------------------------------
 
@@ -218,7 +193,10 @@ public:
   // Sends a message straight to this control's handlers.
   LRESULT Perform(UINT Msg, WPARAM WParam, LPARAM LParam);
   virtual void WndProc(TMessage& Message);
-  // Finds the message method declared for Message.Msg (see OMB_MESSAGE).
+  // Runs the message method for Message.Msg of the most derived class that
+  // declares one (C.Message in its class declaration), else
+  // DefaultHandler. A message method passes the message on to its
+  // ancestors' with inherited::Dispatch(Message).
   virtual void Dispatch(TMessage& Message);
   virtual void DefaultHandler(TMessage& Message);
 

@@ -39,3 +39,7 @@ QCursor QtCursor(TCursor Cursor);
 // stays on top of the others. Modal windows opened meanwhile must stay on
 // top too, or they open hidden behind it and the program looks hung.
 bool StayOnTopWindowShown(const QWidget* Except);
+
+// Raises EInvalidOperation when InitControlsLayer has not run: forms and
+// data modules join the screen's lists.
+void RequireControlsLayer();

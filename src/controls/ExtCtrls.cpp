@@ -16,25 +16,10 @@ OMB_IMPLEMENT_CLASS(TPanel) {
   C.Prop("BevelOuter", &TPanel::BevelOuter, &TPanel::SetBevelOuter).Default(bvRaised);
   C.Prop("BevelWidth", &TPanel::BevelWidth, &TPanel::SetBevelWidth).Default(1);
   C.Prop("BorderWidth", &TPanel::BorderWidth, &TPanel::SetBorderWidth).Default(0);
-  C.Publish("Caption");
-  C.Publish("Color");
-  C.Publish("Enabled");
-  C.Publish("Font");
+  C.Publish({"Caption", "Color", "Enabled", "Font"});
   C.Publish("ParentColor").Default(false);
-  C.Publish("ParentFont");
-  C.Publish("ParentShowHint");
-  C.Publish("ShowHint");
-  C.Publish("TabOrder");
-  C.Publish("TabStop");
-  C.Publish("Visible");
-  C.Publish("OnClick");
-  C.Publish("OnDblClick");
-  C.Publish("OnEnter");
-  C.Publish("OnExit");
-  C.Publish("OnMouseDown");
-  C.Publish("OnMouseMove");
-  C.Publish("OnMouseUp");
-  C.Publish("OnResize");
+  C.Publish({"ParentFont", "ParentShowHint", "ShowHint", "TabOrder", "TabStop", "Visible", "OnClick", "OnDblClick",
+             "OnEnter", "OnExit", "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnResize"});
 }
 
 TPanel::TPanel(TComponent* AOwner) : TCustomControl(AOwner) {
@@ -167,8 +152,7 @@ void TTimer::Update() {
 // ---------------------------------------------------------------------------
 
 OMB_IMPLEMENT_CLASS(TImage) {
-  C.Publish("Align");
-  C.Publish("Anchors");
+  C.Publish({"Align", "Anchors"});
   C.Prop("AutoSize", &TImage::AutoSize, &TImage::SetAutoSize).Default(false);
   C.Prop("Center", &TImage::Center, &TImage::SetCenter).Default(false);
   C.Publish("Enabled");
@@ -176,12 +160,7 @@ OMB_IMPLEMENT_CLASS(TImage) {
   C.Publish("ShowHint");
   C.Prop("Stretch", &TImage::Stretch, &TImage::SetStretch).Default(false);
   C.Prop("Transparent", &TImage::Transparent, &TImage::SetTransparent).Default(false);
-  C.Publish("Visible");
-  C.Publish("OnClick");
-  C.Publish("OnDblClick");
-  C.Publish("OnMouseDown");
-  C.Publish("OnMouseMove");
-  C.Publish("OnMouseUp");
+  C.Publish({"Visible", "OnClick", "OnDblClick", "OnMouseDown", "OnMouseMove", "OnMouseUp"});
 }
 
 TImage::TImage(TComponent* AOwner) : TGraphicControl(AOwner), FPicture(new TPicture) {
@@ -228,14 +207,11 @@ void TImage::Paint() {
 // ---------------------------------------------------------------------------
 
 OMB_IMPLEMENT_CLASS(TControlBar) {
-  C.Publish("Align");
-  C.Publish("Anchors");
+  C.Publish({"Align", "Anchors"});
   C.Prop("AutoSize", &TControlBar::AutoSize, &TControlBar::SetAutoSize).Default(false);
-  C.Publish("Color");
-  C.Publish("ParentColor");
+  C.Publish({"Color", "ParentColor"});
   C.Prop("Picture", &TControlBar::Picture, &TControlBar::SetPicture);
-  C.Publish("TabOrder");
-  C.Publish("Visible");
+  C.Publish({"TabOrder", "Visible"});
 }
 
 TControlBar::TControlBar(TComponent* AOwner) : TCustomControl(AOwner), FPicture(new TPicture) {

@@ -17,24 +17,10 @@
 // ---------------------------------------------------------------------------
 
 OMB_IMPLEMENT_CLASS(TScrollBox) {
-  C.Publish("Align");
-  C.Publish("Anchors");
+  C.Publish({"Align", "Anchors"});
   C.Prop("BorderStyle", &TScrollBox::BorderStyle, &TScrollBox::SetBorderStyle).Default(TBorderStyle(bsSingle));
-  C.Publish("Color");
-  C.Publish("Enabled");
-  C.Publish("Font");
-  C.Publish("ParentColor");
-  C.Publish("ParentFont");
-  C.Publish("ShowHint");
-  C.Publish("TabOrder");
-  C.Publish("TabStop");
-  C.Publish("Visible");
-  C.Publish("OnClick");
-  C.Publish("OnDblClick");
-  C.Publish("OnMouseDown");
-  C.Publish("OnMouseMove");
-  C.Publish("OnMouseUp");
-  C.Publish("OnResize");
+  C.Publish({"Color", "Enabled", "Font", "ParentColor", "ParentFont", "ShowHint", "TabOrder", "TabStop", "Visible",
+             "OnClick", "OnDblClick", "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnResize"});
 }
 
 TScrollBox::TScrollBox(TComponent* AOwner) : TWinControl(AOwner, new QScrollArea) {
@@ -141,6 +127,7 @@ TCustomForm::TCustomForm(TComponent* AOwner, QWidget* AWidget) : TWinControl(AOw
 }
 
 void TCustomForm::Construct() {
+  RequireControlsLayer();
   FControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
   FVisible = false;
   SetParentColor(false);
@@ -571,42 +558,13 @@ void TCustomForm::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
 // ---------------------------------------------------------------------------
 
 OMB_IMPLEMENT_CLASS(TForm) {
-  C.Publish("BorderIcons");
-  C.Publish("BorderStyle");
-  C.Publish("Caption");
-  C.Publish("ClientHeight");
-  C.Publish("ClientWidth");
-  C.Publish("Color");
-  C.Publish("Enabled");
+  C.Publish({"BorderIcons", "BorderStyle", "Caption", "ClientHeight", "ClientWidth", "Color", "Enabled"});
   C.Publish("ParentFont").Default(false);
-  C.Publish("Font");
-  C.Publish("FormStyle");
-  C.Publish("KeyPreview");
-  C.Publish("OldCreateOrder");
-  C.Publish("Position");
-  C.Publish("ShowHint");
+  C.Publish({"Font", "FormStyle", "KeyPreview", "OldCreateOrder", "Position", "ShowHint"});
   C.Publish("Visible").Default(false);
-  C.Publish("WindowState");
-  C.Publish("OnActivate");
-  C.Publish("OnCanResize");
-  C.Publish("OnClick");
-  C.Publish("OnClose");
-  C.Publish("OnCloseQuery");
-  C.Publish("OnCreate");
-  C.Publish("OnDblClick");
-  C.Publish("OnDestroy");
-  C.Publish("OnDeactivate");
-  C.Publish("OnHide");
-  C.Publish("OnKeyDown");
-  C.Publish("OnKeyPress");
-  C.Publish("OnKeyUp");
-  C.Publish("OnMouseDown");
-  C.Publish("OnMouseMove");
-  C.Publish("OnMouseUp");
-  C.Publish("OnResize");
-  C.Publish("OnShow");
-  C.Publish("PixelsPerInch");
-  C.Publish("Scaled");
+  C.Publish({"WindowState", "OnActivate",  "OnCanResize",  "OnClick",  "OnClose",   "OnCloseQuery",  "OnCreate",
+             "OnDblClick",  "OnDestroy",   "OnDeactivate", "OnHide",   "OnKeyDown", "OnKeyPress",    "OnKeyUp",
+             "OnMouseDown", "OnMouseMove", "OnMouseUp",    "OnResize", "OnShow",    "PixelsPerInch", "Scaled"});
 }
 
 TForm::TForm(TComponent* AOwner) : TCustomForm(AOwner) {}

@@ -353,5 +353,18 @@ private:
   TCursor FCursor = crDefault;
 };
 
+// Made by InitControlsLayer.
 extern TApplication* Application;
 extern TScreen* Screen;
+
+// Starts the GUI half of the class library and the core below it (see
+// InitClassesLayer): the named colours, character sets and cursors that
+// streams and the inspector use, and the application, the screen and the
+// mouse. Call it once a QApplication exists, before any form or data
+// module is made.
+void InitControlsLayer();
+// Between tests: frees the forms and data modules left alive, clears the
+// hooks of the application, the dialogs and ShellExecute and the
+// application's events, and resets the cursor and the mouse; then the
+// core's reset.
+void ResetControlsLayer();

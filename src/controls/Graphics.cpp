@@ -85,13 +85,6 @@ const TIdentMapEntry CharsetMap[] = {
     {OEM_CHARSET, "OEM_CHARSET"},
 };
 
-// Streaming writes colours and character sets by name.
-const bool GraphicsConstsRegistered = [] {
-  RegisterIntegerConsts(TypeInfo<TColor>(), IdentToColor, ColorToIdent);
-  RegisterIntegerConsts(TypeInfo<TFontCharset>(), IdentToCharset, CharsetToIdent);
-  return true;
-}();
-
 // The classic desktop scheme, for system colours when no application (and
 // so no palette) exists.
 const int DefaultSystemColors[] = {0xC8C8C8, 0x000000, 0x6A240A, 0x808080, 0xC0C0C0, 0xFFFFFF, 0x000000,
@@ -220,20 +213,25 @@ bool TFont::SameAs(const TFont& O) const {
          FPitch == O.FPitch && FStyle == O.FStyle;
 }
 
-#define OMB_SET_AND_CHANGE(F, V) \
-  if (F == V) return;            \
-  F = V;                         \
-  Changed();
-
-void TFont::SetCharset(TFontCharset Value) { OMB_SET_AND_CHANGE(FCharset, Value) }
-void TFont::SetColor(TColor Value) { OMB_SET_AND_CHANGE(FColor, Value) }
-void TFont::SetHeight(int Value) { OMB_SET_AND_CHANGE(FHeight, Value) }
-void TFont::SetName(const std::string& Value) {
-  if (Value.empty()) return;  // the platform ignores an empty name
-  OMB_SET_AND_CHANGE(FName, Value)
+void TFont::SetCharset(TFontCharset Value) {
+  if (SetField(FCharset, Value)) Changed();
 }
-void TFont::SetPitch(TFontPitch Value) { OMB_SET_AND_CHANGE(FPitch, Value) }
-void TFont::SetStyle(TFontStyles Value) { OMB_SET_AND_CHANGE(FStyle, Value) }
+void TFont::SetColor(TColor Value) {
+  if (SetField(FColor, Value)) Changed();
+}
+void TFont::SetHeight(int Value) {
+  if (SetField(FHeight, Value)) Changed();
+}
+void TFont::SetName(const std::string& Value) {
+  // the platform ignores an empty name
+  if (!Value.empty() && SetField(FName, Value)) Changed();
+}
+void TFont::SetPitch(TFontPitch Value) {
+  if (SetField(FPitch, Value)) Changed();
+}
+void TFont::SetStyle(TFontStyles Value) {
+  if (SetField(FStyle, Value)) Changed();
+}
 
 // The platform's MulDiv: rounded half away from zero.
 static int MulDiv(int A, int B, int C) {
@@ -298,12 +296,17 @@ void TPen::Assign(TPersistent* Source) {
   inherited::Assign(Source);
 }
 
-void TPen::SetColor(TColor Value) { OMB_SET_AND_CHANGE(FColor, Value) }
-void TPen::SetMode(TPenMode Value) { OMB_SET_AND_CHANGE(FMode, Value) }
-void TPen::SetStyle(TPenStyle Value) { OMB_SET_AND_CHANGE(FStyle, Value) }
+void TPen::SetColor(TColor Value) {
+  if (SetField(FColor, Value)) Changed();
+}
+void TPen::SetMode(TPenMode Value) {
+  if (SetField(FMode, Value)) Changed();
+}
+void TPen::SetStyle(TPenStyle Value) {
+  if (SetField(FStyle, Value)) Changed();
+}
 void TPen::SetWidth(int Value) {
-  if (Value < 0) return;
-  OMB_SET_AND_CHANGE(FWidth, Value)
+  if (Value >= 0 && SetField(FWidth, Value)) Changed();
 }
 
 OMB_IMPLEMENT_CLASS(TBrush) {
@@ -327,7 +330,9 @@ void TBrush::SetColor(TColor Value) {
   if (FStyle == bsClear) FStyle = bsSolid;
   Changed();
 }
-void TBrush::SetStyle(TBrushStyle Value) { OMB_SET_AND_CHANGE(FStyle, Value) }
+void TBrush::SetStyle(TBrushStyle Value) {
+  if (SetField(FStyle, Value)) Changed();
+}
 
 // ---------------------------------------------------------------------------
 // Canvas

@@ -6,9 +6,7 @@
 #include <QWidget>
 
 OMB_IMPLEMENT_CLASS(TStringGrid) {
-  C.Publish("Align");
-  C.Publish("Anchors");
-  C.Publish("Color");
+  C.Publish({"Align", "Anchors", "Color"});
   C.Prop("ColCount", &TStringGrid::ColCount, &TStringGrid::SetColCount).Default(5);
   C.Prop("DefaultColWidth", &TStringGrid::DefaultColWidth, &TStringGrid::SetDefaultColWidth).Default(64);
   C.Prop("DefaultRowHeight", &TStringGrid::DefaultRowHeight, &TStringGrid::SetDefaultRowHeight).Default(24);
@@ -23,21 +21,11 @@ OMB_IMPLEMENT_CLASS(TStringGrid) {
   C.Prop("Options", &TStringGrid::Options, &TStringGrid::SetOptions)
       .Default(TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect});
   C.Publish("ParentColor").Default(false);
-  C.Publish("ParentFont");
-  C.Publish("ShowHint");
-  C.Publish("TabOrder");
+  C.Publish({"ParentFont", "ShowHint", "TabOrder"});
   C.Publish("TabStop").Default(true);
-  C.Publish("Visible");
-  C.Publish("OnClick");
-  C.Publish("OnDblClick");
+  C.Publish({"Visible", "OnClick", "OnDblClick"});
   C.Prop("OnDrawCell", &TStringGrid::OnDrawCell, &TStringGrid::SetOnDrawCell);
-  C.Publish("OnEnter");
-  C.Publish("OnExit");
-  C.Publish("OnKeyDown");
-  C.Publish("OnKeyPress");
-  C.Publish("OnMouseDown");
-  C.Publish("OnMouseMove");
-  C.Publish("OnMouseUp");
+  C.Publish({"OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnMouseDown", "OnMouseMove", "OnMouseUp"});
   C.Prop("OnSelectCell", &TStringGrid::OnSelectCell, &TStringGrid::SetOnSelectCell);
 }
 

@@ -50,9 +50,7 @@ void TGraphic::SetHeight(int Value) {
 }
 
 void TGraphic::SetTransparent(bool Value) {
-  if (FTransparent == Value) return;
-  FTransparent = Value;
-  Changed();
+  if (SetField(FTransparent, Value)) Changed();
 }
 
 void TGraphic::SetImage(const QImage& Value) {

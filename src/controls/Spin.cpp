@@ -6,25 +6,16 @@
 #include <climits>
 
 OMB_IMPLEMENT_CLASS(TSpinEdit) {
-  C.Publish("Anchors");
-  C.Publish("Color");
-  C.Publish("Enabled");
-  C.Publish("Font");
+  C.Publish({"Anchors", "Color", "Enabled", "Font"});
   C.Prop("Increment", &TSpinEdit::Increment, &TSpinEdit::SetIncrement).Default(1);
   C.Prop("MaxValue", &TSpinEdit::MaxValue, &TSpinEdit::SetMaxValue);
   C.Prop("MinValue", &TSpinEdit::MinValue, &TSpinEdit::SetMinValue);
-  C.Publish("ParentColor");
-  C.Publish("ParentFont");
-  C.Publish("ShowHint");
-  C.Publish("TabOrder");
+  C.Publish({"ParentColor", "ParentFont", "ShowHint", "TabOrder"});
   C.Publish("TabStop").Default(true);
   C.Prop("Value", &TSpinEdit::Value, &TSpinEdit::SetValue);
   C.Publish("Visible");
   C.Prop("OnChange", &TSpinEdit::OnChange, &TSpinEdit::SetOnChange);
-  C.Publish("OnEnter");
-  C.Publish("OnExit");
-  C.Publish("OnKeyDown");
-  C.Publish("OnKeyPress");
+  C.Publish({"OnEnter", "OnExit", "OnKeyDown", "OnKeyPress"});
 }
 
 TSpinEdit::TSpinEdit(TComponent* AOwner) : TWinControl(AOwner, new QSpinBox) {

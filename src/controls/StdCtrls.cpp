@@ -23,24 +23,13 @@ OMB_IMPLEMENT_CLASS(TLabel) {
   C.Prop("Alignment", &TLabel::Alignment, &TLabel::SetAlignment).Default(taLeftJustify);
   C.Publish("Anchors");
   C.Prop("AutoSize", &TLabel::AutoSize, &TLabel::SetAutoSize).Default(true);
-  C.Publish("Caption");
-  C.Publish("Color");
-  C.Publish("Cursor");
-  C.Publish("Enabled");
-  C.Publish("Font");
-  C.Publish("ParentColor");
-  C.Publish("ParentFont");
-  C.Publish("ParentShowHint");
-  C.Publish("ShowHint");
+  C.Publish(
+      {"Caption", "Color", "Cursor", "Enabled", "Font", "ParentColor", "ParentFont", "ParentShowHint", "ShowHint"});
   C.Prop("Transparent", &TLabel::Transparent, &TLabel::SetTransparent).Default(false);
   C.Prop("Layout", &TLabel::Layout, &TLabel::SetLayout).Default(tlTop);
   C.Publish("Visible");
   C.Prop("WordWrap", &TLabel::WordWrap, &TLabel::SetWordWrap).Default(false);
-  C.Publish("OnClick");
-  C.Publish("OnDblClick");
-  C.Publish("OnMouseDown");
-  C.Publish("OnMouseMove");
-  C.Publish("OnMouseUp");
+  C.Publish({"OnClick", "OnDblClick", "OnMouseDown", "OnMouseMove", "OnMouseUp"});
 }
 
 TLabel::TLabel(TComponent* AOwner) : TGraphicControl(AOwner) {
@@ -118,30 +107,17 @@ void TLabel::Paint() {
 OMB_IMPLEMENT_CLASS(TEdit) {
   C.Publish("Anchors");
   C.Prop("BorderStyle", &TEdit::BorderStyle, &TEdit::SetBorderStyle).Default(TBorderStyle(bsSingle));
-  C.Publish("Color");
-  C.Publish("Enabled");
-  C.Publish("Font");
+  C.Publish({"Color", "Enabled", "Font"});
   C.Prop("MaxLength", &TEdit::MaxLength, &TEdit::SetMaxLength).Default(0);
   C.Publish("ParentColor").Default(false);
-  C.Publish("ParentFont");
-  C.Publish("ParentShowHint");
+  C.Publish({"ParentFont", "ParentShowHint"});
   C.Prop("ReadOnly", &TEdit::ReadOnly, &TEdit::SetReadOnly).Default(false);
-  C.Publish("ShowHint");
-  C.Publish("TabOrder");
+  C.Publish({"ShowHint", "TabOrder"});
   C.Publish("TabStop").Default(true);
-  C.Publish("Text");
-  C.Publish("Visible");
+  C.Publish({"Text", "Visible"});
   C.Prop("OnChange", &TEdit::OnChange, &TEdit::SetOnChange);
-  C.Publish("OnClick");
-  C.Publish("OnDblClick");
-  C.Publish("OnEnter");
-  C.Publish("OnExit");
-  C.Publish("OnKeyDown");
-  C.Publish("OnKeyPress");
-  C.Publish("OnKeyUp");
-  C.Publish("OnMouseDown");
-  C.Publish("OnMouseMove");
-  C.Publish("OnMouseUp");
+  C.Publish({"OnClick", "OnDblClick", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown",
+             "OnMouseMove", "OnMouseUp"});
 }
 
 TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner, new QLineEdit) {
@@ -244,29 +220,18 @@ private:
 }  // namespace
 
 OMB_IMPLEMENT_CLASS(TMemo) {
-  C.Publish("Align");
-  C.Publish("Anchors");
-  C.Publish("Color");
-  C.Publish("Enabled");
-  C.Publish("Font");
+  C.Publish({"Align", "Anchors", "Color", "Enabled", "Font"});
   C.Prop("Lines", &TMemo::Lines, &TMemo::SetLines);
   C.Publish("ParentColor").Default(false);
   C.Publish("ParentFont");
   C.Prop("ReadOnly", &TMemo::ReadOnly, &TMemo::SetReadOnly).Default(false);
   C.Prop("ScrollBars", &TMemo::ScrollBars, &TMemo::SetScrollBars).Default(ssNone);
-  C.Publish("ShowHint");
-  C.Publish("TabOrder");
+  C.Publish({"ShowHint", "TabOrder"});
   C.Publish("TabStop").Default(true);
   C.Publish("Visible");
   C.Prop("WordWrap", &TMemo::WordWrap, &TMemo::SetWordWrap).Default(true);
   C.Prop("OnChange", &TMemo::OnChange, &TMemo::SetOnChange);
-  C.Publish("OnClick");
-  C.Publish("OnDblClick");
-  C.Publish("OnEnter");
-  C.Publish("OnExit");
-  C.Publish("OnKeyDown");
-  C.Publish("OnKeyPress");
-  C.Publish("OnKeyUp");
+  C.Publish({"OnClick", "OnDblClick", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp"});
 }
 
 TMemo::TMemo(TComponent* AOwner) : TWinControl(AOwner, new QPlainTextEdit) {
@@ -439,28 +404,18 @@ protected:
 
 OMB_IMPLEMENT_CLASS(TComboBox) {
   C.Prop("Style", &TComboBox::Style, &TComboBox::SetStyle).Default(csDropDown);
-  C.Publish("Anchors");
-  C.Publish("Color");
+  C.Publish({"Anchors", "Color"});
   C.Prop("DropDownCount", &TComboBox::DropDownCount, &TComboBox::SetDropDownCount).Default(8);
-  C.Publish("Enabled");
-  C.Publish("Font");
+  C.Publish({"Enabled", "Font"});
   C.Prop("ItemHeight", &TComboBox::ItemHeight, &TComboBox::SetItemHeight);
   C.Publish("ParentColor").Default(false);
-  C.Publish("ParentFont");
-  C.Publish("ShowHint");
-  C.Publish("TabOrder");
+  C.Publish({"ParentFont", "ShowHint", "TabOrder"});
   C.Publish("TabStop").Default(true);
-  C.Publish("Text");
-  C.Publish("Visible");
+  C.Publish({"Text", "Visible"});
   C.Prop("OnChange", &TComboBox::OnChange, &TComboBox::SetOnChange);
-  C.Publish("OnClick");
-  C.Publish("OnDblClick");
+  C.Publish({"OnClick", "OnDblClick"});
   C.Prop("OnDrawItem", &TComboBox::OnDrawItem, &TComboBox::SetOnDrawItem);
-  C.Publish("OnEnter");
-  C.Publish("OnExit");
-  C.Publish("OnKeyDown");
-  C.Publish("OnKeyPress");
-  C.Publish("OnKeyUp");
+  C.Publish({"OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp"});
   C.Prop("Items", &TComboBox::Items, &TComboBox::SetItems);
 }
 
@@ -566,6 +521,7 @@ void TComboBox::DrawItem(int Index, const TRect& R, TOwnerDrawState State) {
 // ---------------------------------------------------------------------------
 
 OMB_IMPLEMENT_CLASS(TButton) {
+  C.Message(CM_DIALOGKEY, &TButton::CMDialogKey);
   C.Publish("Anchors");
   C.Prop("Cancel", &TButton::Cancel, &TButton::SetCancel).Default(false);
   C.Publish("Caption");
@@ -629,24 +585,13 @@ void TButton::TextChanged() { static_cast<QPushButton*>(Widget())->setText(QStri
 
 OMB_IMPLEMENT_CLASS(TCheckBox) {
   C.Prop("AllowGrayed", &TCheckBox::AllowGrayed, &TCheckBox::SetAllowGrayed).Default(false);
-  C.Publish("Anchors");
-  C.Publish("Caption");
+  C.Publish({"Anchors", "Caption"});
   C.Prop("Checked", &TCheckBox::Checked, &TCheckBox::SetChecked).Default(false);
-  C.Publish("Color");
-  C.Publish("Enabled");
-  C.Publish("Font");
-  C.Publish("ParentColor");
-  C.Publish("ParentFont");
-  C.Publish("ShowHint");
+  C.Publish({"Color", "Enabled", "Font", "ParentColor", "ParentFont", "ShowHint"});
   C.Prop("State", &TCheckBox::State, &TCheckBox::SetState).Default(cbUnchecked);
   C.Publish("TabOrder");
   C.Publish("TabStop").Default(true);
-  C.Publish("Visible");
-  C.Publish("OnClick");
-  C.Publish("OnEnter");
-  C.Publish("OnExit");
-  C.Publish("OnKeyDown");
-  C.Publish("OnKeyPress");
+  C.Publish({"Visible", "OnClick", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress"});
 }
 
 TCheckBox::TCheckBox(TComponent* AOwner) : TWinControl(AOwner, new QCheckBox) {
@@ -686,21 +631,8 @@ void TCheckBox::SetAllowGrayed(bool Value) { static_cast<QCheckBox*>(Widget())->
 void TCheckBox::TextChanged() { static_cast<QCheckBox*>(Widget())->setText(QString::fromStdString(FText)); }
 
 OMB_IMPLEMENT_CLASS(TGroupBox) {
-  C.Publish("Align");
-  C.Publish("Anchors");
-  C.Publish("Caption");
-  C.Publish("Color");
-  C.Publish("Enabled");
-  C.Publish("Font");
-  C.Publish("ParentColor");
-  C.Publish("ParentFont");
-  C.Publish("ShowHint");
-  C.Publish("TabOrder");
-  C.Publish("TabStop");
-  C.Publish("Visible");
-  C.Publish("OnClick");
-  C.Publish("OnEnter");
-  C.Publish("OnExit");
+  C.Publish({"Align", "Anchors", "Caption", "Color", "Enabled", "Font", "ParentColor", "ParentFont", "ShowHint",
+             "TabOrder", "TabStop", "Visible", "OnClick", "OnEnter", "OnExit"});
 }
 
 TGroupBox::TGroupBox(TComponent* AOwner) : TWinControl(AOwner, new QGroupBox) {

@@ -168,7 +168,6 @@ public:
   void Click() override;
 
   void CMDialogKey(TMessage& Message);
-  OMB_MESSAGE(TButton, CM_DIALOGKEY, CMDialogKey)
 
 protected:
   void TextChanged() override;

@@ -28,7 +28,7 @@ TDataSource::~TDataSource() {
 void TDataSource::SetDataSet(TDataSet* Value) {
   if (Value == FDataSet) return;
   if (FDataSet) FDataSet->RemoveDataSource(this);
-  SetComponentReference(this, FDataSet, Value);
+  FDataSet.Set(Value);
   if (FDataSet) FDataSet->AddDataSource(this);
   NotifyLinks(deUpdateState);
 }
@@ -42,12 +42,11 @@ void TDataSource::SetEnabled(bool Value) {
 TDataSetState TDataSource::State() const { return FEnabled && FDataSet ? FDataSet->State() : dsInactive; }
 
 void TDataSource::Notification(TComponent* AComponent, TOperation Operation) {
+  // The data set has already let go of this source while it was freed;
+  // the reference clears itself in the inherited notice.
+  bool LostDataSet = Operation == opRemove && AComponent == FDataSet.Target();
   inherited::Notification(AComponent, Operation);
-  // The data set has already let go of this source while it was freed.
-  if (Operation == opRemove && AComponent == FDataSet) {
-    FDataSet = nullptr;
-    NotifyLinks(deUpdateState);
-  }
+  if (LostDataSet) NotifyLinks(deUpdateState);
 }
 
 void TDataSource::DataEvent(TDataEvent Event) {

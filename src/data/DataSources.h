@@ -54,7 +54,7 @@ private:
   void RemoveLink(TDataLink* Link);
   void NotifyLinks(TDataEvent Event);
 
-  TDataSet* FDataSet = nullptr;
+  TComponentRef<TDataSet> FDataSet{this, "DataSet"};
   bool FEnabled = true;
   std::vector<TDataLink*> FLinks;
 };

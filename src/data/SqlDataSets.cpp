@@ -324,7 +324,6 @@ struct TQuery::TSqlState {
   mutable std::string Statement;
   mutable std::vector<std::string> Markers;
   mutable bool StatementKnown = false;
-  TDataSource* DataSource = nullptr;
   std::unique_ptr<TMasterLink> Link;
   bool FollowingMaster = false;
   // The parameters the master's fields gave values to.
@@ -353,13 +352,7 @@ OMB_IMPLEMENT_CLASS(TQuery) {
   // Stored as ParamData, as the platform stores them.
   C.Prop("Params", &TQuery::Params, &TQuery::SetParams).Stored(false);
   C.Prop("SQL", &TQuery::SQL, &TQuery::SetSQL);
-  C.Publish("UniDirectional");
-  C.Publish("BeforeOpen");
-  C.Publish("AfterOpen");
-  C.Publish("BeforeClose");
-  C.Publish("AfterClose");
-  C.Publish("BeforeScroll");
-  C.Publish("AfterScroll");
+  C.Publish({"UniDirectional", "BeforeOpen", "AfterOpen", "BeforeClose", "AfterClose", "BeforeScroll", "AfterScroll"});
 }
 
 TQuery::TQuery(TComponent* AOwner) : TDataSet(AOwner), FSql(std::make_unique<TSqlState>()) {
@@ -398,10 +391,10 @@ void TQuery::SetParamCheck(bool Value) {
   SQLChanged(nullptr);
 }
 
-TDataSource* TQuery::DataSource() const { return FSql->DataSource; }
+TDataSource* TQuery::DataSource() const { return FDataSource; }
 
 void TQuery::SetDataSource(TDataSource* Value) {
-  if (Value == FSql->DataSource) return;
+  if (Value == FDataSource) return;
   // A query that followed itself, directly or through others, would run
   // again for ever.
   for (TDataSource* S = Value; S;) {
@@ -409,7 +402,7 @@ void TQuery::SetDataSource(TDataSource* Value) {
     if (Q == this) DatabaseError(Format(SCircularDataLink, {Name().empty() ? std::string("the query") : Name()}));
     S = Q ? Q->DataSource() : nullptr;
   }
-  SetComponentReference<TDataSource>(this, FSql->DataSource, Value);
+  FDataSource.Set(Value);
   if (!Value) {
     FSql->Link.reset();
     return;
@@ -419,11 +412,10 @@ void TQuery::SetDataSource(TDataSource* Value) {
 }
 
 void TQuery::Notification(TComponent* AComponent, TOperation Operation) {
+  // The reference clears itself in the inherited notice.
+  bool LostSource = Operation == opRemove && AComponent == FDataSource.Target();
   inherited::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FSql->DataSource) {
-    FSql->DataSource = nullptr;
-    FSql->Link.reset();
-  }
+  if (LostSource) FSql->Link.reset();
 }
 
 void TQuery::MasterChanged() {
@@ -501,7 +493,7 @@ const std::string& TQuery::StatementText() const {
 }
 
 void TQuery::PrepareParams() {
-  TDataSet* Master = FSql->DataSource && FSql->DataSource->Enabled() ? FSql->DataSource->DataSet() : nullptr;
+  TDataSet* Master = FDataSource && FDataSource->Enabled() ? FDataSource->DataSet() : nullptr;
   TParams* Params = FSql->Params;
   if (Master && Master->Active()) {
     FSql->FromMaster.clear();
@@ -712,6 +704,14 @@ void TQuery::InternalInitFieldDefs() {
   if (Query.record().isEmpty() && (Verb == "SELECT" || Verb == "WITH") && !Query.exec())
     DatabaseError(ErrorText(Query.lastError()));
   SetFieldDefs(DescribeColumns(Query));
+}
+
+void InitDataLayer() {
+  static bool Started = false;
+  if (Started) return;
+  Started = true;
+  InitClassesLayer();
+  RegisterDataSetClasses();
 }
 
 void RegisterDataSetClasses() {

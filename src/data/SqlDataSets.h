@@ -96,7 +96,12 @@ private:
   void MasterChanged();
 
   std::unique_ptr<TSqlState> FSql;
+  TComponentRef<TDataSource> FDataSource{this, "DataSource"};
 };
 
 // Registers TQuery and the field classes, so that streams can name them.
 void RegisterDataSetClasses();
+
+// Starts the data layer and the class library core below it (see
+// InitClassesLayer): registers the data set and field classes.
+void InitDataLayer();

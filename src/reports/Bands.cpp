@@ -80,15 +80,6 @@ void TQRCustomBand::SetBandType(TQRBandType Value) {
   Invalidate();
 }
 
-void TQRCustomBand::SetLinkBand(TQRCustomBand* Value) { SetComponentReference(this, FLinkBand, Value); }
-
-void TQRCustomBand::Notification(TComponent* AComponent, TOperation Operation) {
-  inherited::Notification(AComponent, Operation);
-  if (Operation != opRemove) return;
-  if (AComponent == FLinkBand) FLinkBand = nullptr;
-  if (auto* B = dynamic_cast<TQRCustomBand*>(AComponent)) BandRemoved(B);
-}
-
 bool TQRCustomBand::ColumnWise() const {
   switch (FBandType) {
     case rbDetail:
@@ -226,12 +217,9 @@ OMB_IMPLEMENT_CLASS(TQRChildBand) {
 TQRChildBand::TQRChildBand(TComponent* AOwner) : TQRCustomBand(AOwner) { FBandType = rbChild; }
 
 void TQRChildBand::SetParentBand(TQRCustomBand* Value) {
-  SetComponentReference<TQRCustomBand>(this, FParentBand, Value);
-  if (TCustomQuickRep* R = ParentReport(); R && !ComponentState().Contains(csLoading)) R->ArrangeBands();
-}
-
-void TQRChildBand::BandRemoved(TQRCustomBand* Band) {
-  if (Band == FParentBand) FParentBand = nullptr;
+  bool Moves = Value != FParentBand.Target();
+  FParentBand.Set(Value);
+  if (TCustomQuickRep* R = ParentReport(); Moves && R && !ComponentState().Contains(csLoading)) R->ArrangeBands();
 }
 
 OMB_IMPLEMENT_CLASS(TQRSubDetail) {
@@ -248,23 +236,6 @@ OMB_IMPLEMENT_CLASS(TQRSubDetail) {
 
 TQRSubDetail::TQRSubDetail(TComponent* AOwner) : TQRCustomBand(AOwner) { FBandType = rbSubDetail; }
 
-void TQRSubDetail::SetMaster(TComponent* Value) { SetComponentReference(this, FMaster, Value); }
-void TQRSubDetail::SetDataSet(TDataSet* Value) { SetComponentReference(this, FDataSet, Value); }
-void TQRSubDetail::SetHeaderBand(TQRCustomBand* Value) { SetComponentReference(this, FHeaderBand, Value); }
-void TQRSubDetail::SetFooterBand(TQRCustomBand* Value) { SetComponentReference(this, FFooterBand, Value); }
-
-void TQRSubDetail::Notification(TComponent* AComponent, TOperation Operation) {
-  inherited::Notification(AComponent, Operation);
-  if (Operation != opRemove) return;
-  if (AComponent == FMaster) FMaster = nullptr;
-  if (AComponent == FDataSet) FDataSet = nullptr;
-}
-
-void TQRSubDetail::BandRemoved(TQRCustomBand* Band) {
-  if (Band == FHeaderBand) FHeaderBand = nullptr;
-  if (Band == FFooterBand) FFooterBand = nullptr;
-}
-
 OMB_IMPLEMENT_CLASS(TQRGroup) {
   using T = TQRGroup;
   PublishBandHead(C);
@@ -276,18 +247,6 @@ OMB_IMPLEMENT_CLASS(TQRGroup) {
 
 TQRGroup::TQRGroup(TComponent* AOwner) : TQRCustomBand(AOwner) { FBandType = rbGroupHeader; }
 
-void TQRGroup::SetMaster(TComponent* Value) { SetComponentReference(this, FMaster, Value); }
-void TQRGroup::SetFooterBand(TQRCustomBand* Value) { SetComponentReference(this, FFooterBand, Value); }
-
-void TQRGroup::Notification(TComponent* AComponent, TOperation Operation) {
-  inherited::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FMaster) FMaster = nullptr;
-}
-
-void TQRGroup::BandRemoved(TQRCustomBand* Band) {
-  if (Band == FFooterBand) FFooterBand = nullptr;
-}
-
 OMB_IMPLEMENT_CLASS(TQRLoopBand) {
   using T = TQRLoopBand;
   PublishBandHead(C);
@@ -297,13 +256,6 @@ OMB_IMPLEMENT_CLASS(TQRLoopBand) {
 }
 
 TQRLoopBand::TQRLoopBand(TComponent* AOwner) : TQRCustomBand(AOwner) { FBandType = rbDetail; }
-
-void TQRLoopBand::SetMaster(TComponent* Value) { SetComponentReference(this, FMaster, Value); }
-
-void TQRLoopBand::Notification(TComponent* AComponent, TOperation Operation) {
-  inherited::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FMaster) FMaster = nullptr;
-}
 
 OMB_IMPLEMENT_CLASS(TQRStringsBand) {
   using T = TQRStringsBand;
@@ -318,10 +270,3 @@ TQRStringsBand::TQRStringsBand(TComponent* AOwner) : TQRCustomBand(AOwner), FIte
 }
 
 TQRStringsBand::~TQRStringsBand() { FItems->Free(); }
-
-void TQRStringsBand::SetMaster(TComponent* Value) { SetComponentReference(this, FMaster, Value); }
-
-void TQRStringsBand::Notification(TComponent* AComponent, TOperation Operation) {
-  inherited::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FMaster) FMaster = nullptr;
-}

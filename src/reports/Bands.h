@@ -23,7 +23,7 @@ public:
   TQRBandType BandType() const { return FBandType; }
   void SetBandType(TQRBandType Value);
   TQRCustomBand* LinkBand() const { return FLinkBand; }
-  void SetLinkBand(TQRCustomBand* Value);
+  void SetLinkBand(TQRCustomBand* Value) { FLinkBand.Set(Value); }
   TCustomQuickRep* ParentReport() const { return FindParentReport(this); }
 
   OMB_FIELD(bool, AlignToBottom, false)
@@ -45,14 +45,11 @@ public:
   void ApplySize();
 
 protected:
-  void Notification(TComponent* AComponent, TOperation Operation) override;
   void Paint() override;
   // Leaves the background to Paint, which fills it unless TransparentBand.
   void ColorChanged() override;
   void SetWidthProp(int Value);
   void SetHeightProp(int Value);
-  // Clears a band reference that names a band being freed.
-  virtual void BandRemoved(TQRCustomBand*) {}
 
   TQRBandType FBandType = rbTitle;
 
@@ -62,7 +59,7 @@ private:
 
   TQRFrame* FFrame;
   TQRBandSize* FSize;
-  TQRCustomBand* FLinkBand = nullptr;
+  TComponentRef<TQRCustomBand> FLinkBand{this, "LinkBand"};
   unsigned FSizeRead = 0;  // bits: 1 width, 2 height read from the stream
   bool FApplying = false;
 };
@@ -82,11 +79,8 @@ public:
   void SetParentBand(TQRCustomBand* Value);
   OMB_FIELD(TQRChildPrintOrder, PrintOrder, cboAfterParent)
 
-protected:
-  void BandRemoved(TQRCustomBand* Band) override;
-
 private:
-  TQRCustomBand* FParentBand = nullptr;
+  TComponentRef<TQRCustomBand> FParentBand{this, "ParentBand"};
 };
 
 // A band printed per record of a data set, under a master (the report or
@@ -96,26 +90,22 @@ class TQRSubDetail : public TQRCustomBand {
 public:
   explicit TQRSubDetail(TComponent* AOwner);
   TComponent* Master() const { return FMaster; }
-  void SetMaster(TComponent* Value);
+  void SetMaster(TComponent* Value) { FMaster.Set(Value); }
   TDataSet* DataSet() const { return FDataSet; }
-  void SetDataSet(TDataSet* Value);
+  void SetDataSet(TDataSet* Value) { FDataSet.Set(Value); }
   TQRCustomBand* HeaderBand() const { return FHeaderBand; }
-  void SetHeaderBand(TQRCustomBand* Value);
+  void SetHeaderBand(TQRCustomBand* Value) { FHeaderBand.Set(Value); }
   TQRCustomBand* FooterBand() const { return FFooterBand; }
-  void SetFooterBand(TQRCustomBand* Value);
+  void SetFooterBand(TQRCustomBand* Value) { FFooterBand.Set(Value); }
   OMB_FIELD(bool, PrintBefore, false)
   OMB_FIELD(bool, PrintIfEmpty, true)
   OMB_FIELD(TQROnNeedDataEvent, OnNeedData, nullptr)
 
-protected:
-  void Notification(TComponent* AComponent, TOperation Operation) override;
-  void BandRemoved(TQRCustomBand* Band) override;
-
 private:
-  TComponent* FMaster = nullptr;
-  TDataSet* FDataSet = nullptr;
-  TQRCustomBand* FHeaderBand = nullptr;
-  TQRCustomBand* FFooterBand = nullptr;
+  TComponentRef<TComponent> FMaster{this, "Master"};
+  TComponentRef<TDataSet> FDataSet{this, "DataSet"};
+  TComponentRef<TQRCustomBand> FHeaderBand{this, "HeaderBand"};
+  TComponentRef<TQRCustomBand> FFooterBand{this, "FooterBand"};
 };
 
 // A group header: prints when the value of Expression changes.
@@ -124,19 +114,15 @@ class TQRGroup : public TQRCustomBand {
 public:
   explicit TQRGroup(TComponent* AOwner);
   TComponent* Master() const { return FMaster; }
-  void SetMaster(TComponent* Value);
+  void SetMaster(TComponent* Value) { FMaster.Set(Value); }
   TQRCustomBand* FooterBand() const { return FFooterBand; }
-  void SetFooterBand(TQRCustomBand* Value);
+  void SetFooterBand(TQRCustomBand* Value) { FFooterBand.Set(Value); }
   OMB_FIELD_CHANGED(std::string, Expression, "", Invalidate())
   OMB_FIELD(bool, ReprintOnNewPage, false)
 
-protected:
-  void Notification(TComponent* AComponent, TOperation Operation) override;
-  void BandRemoved(TQRCustomBand* Band) override;
-
 private:
-  TComponent* FMaster = nullptr;
-  TQRCustomBand* FFooterBand = nullptr;
+  TComponentRef<TComponent> FMaster{this, "Master"};
+  TComponentRef<TQRCustomBand> FFooterBand{this, "FooterBand"};
 };
 
 // A band printed PrintCount times.
@@ -145,15 +131,12 @@ class TQRLoopBand : public TQRCustomBand {
 public:
   explicit TQRLoopBand(TComponent* AOwner);
   TComponent* Master() const { return FMaster; }
-  void SetMaster(TComponent* Value);
+  void SetMaster(TComponent* Value) { FMaster.Set(Value); }
   OMB_FIELD(int, PrintCount, 0)
   OMB_FIELD(bool, PrintBefore, false)
 
-protected:
-  void Notification(TComponent* AComponent, TOperation Operation) override;
-
 private:
-  TComponent* FMaster = nullptr;
+  TComponentRef<TComponent> FMaster{this, "Master"};
 };
 
 // A band printed once per line of its Items.
@@ -163,16 +146,13 @@ public:
   explicit TQRStringsBand(TComponent* AOwner);
   ~TQRStringsBand() override;
   TComponent* Master() const { return FMaster; }
-  void SetMaster(TComponent* Value);
+  void SetMaster(TComponent* Value) { FMaster.Set(Value); }
   TStrings* Items() const { return FItems; }
   void SetItems(TStrings* Value) { FItems->Assign(Value); }
   OMB_FIELD(bool, PrintBefore, false)
 
-protected:
-  void Notification(TComponent* AComponent, TOperation Operation) override;
-
 private:
-  TComponent* FMaster = nullptr;
+  TComponentRef<TComponent> FMaster{this, "Master"};
   TStrings* FItems;
 };
 

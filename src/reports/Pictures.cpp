@@ -124,13 +124,8 @@ OMB_IMPLEMENT_CLASS(TQRDBImage) {
 TQRDBImage::TQRDBImage(TComponent* AOwner) : TQRPrintable(AOwner) { SetBounds(Left(), Top(), 105, 105); }
 
 void TQRDBImage::SetDataSet(TDataSet* Value) {
-  SetComponentReference(this, FDataSet, Value);
+  FDataSet.Set(Value);
   Invalidate();
-}
-
-void TQRDBImage::Notification(TComponent* AComponent, TOperation Operation) {
-  inherited::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FDataSet) FDataSet = nullptr;
 }
 
 void TQRDBImage::Paint() {
@@ -160,13 +155,6 @@ TQRCustomRichText::TQRCustomRichText(TComponent* AOwner) : TQRPrintable(AOwner),
 }
 
 TQRCustomRichText::~TQRCustomRichText() { FLines->Free(); }
-
-void TQRCustomRichText::SetParentRichEdit(TComponent* Value) { SetComponentReference(this, FParentRichEdit, Value); }
-
-void TQRCustomRichText::Notification(TComponent* AComponent, TOperation Operation) {
-  inherited::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FParentRichEdit) FParentRichEdit = nullptr;
-}
 
 void TQRCustomRichText::Paint() {
   TCanvas& C = *Canvas();
@@ -213,21 +201,17 @@ std::string TQRCustomRichText::DesignText() const {
 }
 
 OMB_IMPLEMENT_CLASS(TQRRichText) {
-  C.Publish("Alignment");
-  C.Publish("AutoStretch");
+  C.Publish({"Alignment", "AutoStretch"});
   C.Publish("Color").Stored(true);
   C.Publish("Font").Stored(true);
   C.Publish("HiresExport");
   C.Publish("Transparent").Default(false);
-  C.Publish("YIncrement");
-  C.Publish("Lines");
-  C.Publish("ParentRichEdit");
+  C.Publish({"YIncrement", "Lines", "ParentRichEdit"});
 }
 
 OMB_IMPLEMENT_CLASS(TQRDBRichText) {
   using T = TQRDBRichText;
-  C.Publish("Alignment");
-  C.Publish("AutoStretch");
+  C.Publish({"Alignment", "AutoStretch"});
   C.Publish("Color").Stored(true);
   C.Publish("Font").Stored(true);
   C.Prop("DataField", &T::DataField, &T::SetDataField);
@@ -235,11 +219,6 @@ OMB_IMPLEMENT_CLASS(TQRDBRichText) {
 }
 
 void TQRDBRichText::SetDataSet(TDataSet* Value) {
-  SetComponentReference(this, FDataSet, Value);
+  FDataSet.Set(Value);
   Invalidate();
-}
-
-void TQRDBRichText::Notification(TComponent* AComponent, TOperation Operation) {
-  inherited::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FDataSet) FDataSet = nullptr;
 }

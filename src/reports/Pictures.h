@@ -58,11 +58,10 @@ public:
   OMB_FIELD_CHANGED(bool, Stretch, false, Invalidate())
 
 protected:
-  void Notification(TComponent* AComponent, TOperation Operation) override;
   void Paint() override;
 
 private:
-  TDataSet* FDataSet = nullptr;
+  TComponentRef<TDataSet> FDataSet{this, "DataSet"};
 };
 
 // Formatted text held in Lines.
@@ -75,19 +74,18 @@ public:
   void SetLines(TStrings* Value) { FLines->Assign(Value); }
   // Another control whose text this one prints instead of Lines.
   TComponent* ParentRichEdit() const { return FParentRichEdit; }
-  void SetParentRichEdit(TComponent* Value);
+  void SetParentRichEdit(TComponent* Value) { FParentRichEdit.Set(Value); }
   OMB_FIELD(bool, HiresExport, false)
   OMB_FIELD(int, YIncrement, 50)
 
 protected:
-  void Notification(TComponent* AComponent, TOperation Operation) override;
   void Paint() override;
   // The lines, rich text or plain.
   std::string DesignText() const override;
 
 private:
   TStringList* FLines;
-  TComponent* FParentRichEdit = nullptr;
+  TComponentRef<TComponent> FParentRichEdit{this, "ParentRichEdit"};
 };
 
 class TQRRichText : public TQRCustomRichText {
@@ -106,9 +104,8 @@ public:
   OMB_FIELD_CHANGED(std::string, DataField, "", Invalidate())
 
 protected:
-  void Notification(TComponent* AComponent, TOperation Operation) override;
   std::string DesignText() const override { return FieldDesignText(FDataSet, FDataField); }
 
 private:
-  TDataSet* FDataSet = nullptr;
+  TComponentRef<TDataSet> FDataSet{this, "DataSet"};
 };

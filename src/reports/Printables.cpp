@@ -193,10 +193,7 @@ OMB_IMPLEMENT_CLASS(TQRLabel) {
 
 OMB_IMPLEMENT_CLASS(TQRDBText) {
   using T = TQRDBText;
-  C.Publish("Alignment");
-  C.Publish("AlignToBand");
-  C.Publish("AutoSize");
-  C.Publish("AutoStretch");
+  C.Publish({"Alignment", "AlignToBand", "AutoSize", "AutoStretch"});
   C.Publish("Color").Stored(true);
   C.Prop("DataSet", &T::DataSet, &T::SetDataSet);
   C.Prop("DataField", &T::DataField, &T::SetDataField);
@@ -205,13 +202,8 @@ OMB_IMPLEMENT_CLASS(TQRDBText) {
 }
 
 void TQRDBText::SetDataSet(TDataSet* Value) {
-  SetComponentReference(this, FDataSet, Value);
+  FDataSet.Set(Value);
   Invalidate();
-}
-
-void TQRDBText::Notification(TComponent* AComponent, TOperation Operation) {
-  inherited::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FDataSet) FDataSet = nullptr;
 }
 
 std::string TQRDBText::DesignText() const { return FieldDesignText(FDataSet, FDataField); }
@@ -221,26 +213,15 @@ OMB_IMPLEMENT_CLASS(TQRExpr) {
   C.Publish({"Alignment", "AlignToBand", "AutoSize", "AutoStretch", "Font"});
   C.Publish("Color").Stored(true);
   C.Prop("Master", &T::Master, &T::SetMaster);
-  C.Publish("OnPrint");
-  C.Publish("ParentFont");
+  C.Publish({"OnPrint", "ParentFont"});
   C.Prop("ResetAfterPrint", &T::ResetAfterPrint, &T::SetResetAfterPrint);
-  C.Publish("Transparent");
-  C.Publish("WordWrap");
+  C.Publish({"Transparent", "WordWrap"});
   C.Prop("Expression", &T::Expression, &T::SetExpression);
   C.Publish({"Mask", "ExportAs", "WrapStyle", "FontSize"});
 }
 
 void TQRExpr::SetExpression(const std::string& Value) {
-  if (FExpression == Value) return;
-  FExpression = Value;
-  Invalidate();
-}
-
-void TQRExpr::SetMaster(TComponent* Value) { SetComponentReference(this, FMaster, Value); }
-
-void TQRExpr::Notification(TComponent* AComponent, TOperation Operation) {
-  inherited::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FMaster) FMaster = nullptr;
+  if (SetField(FExpression, Value)) Invalidate();
 }
 
 OMB_IMPLEMENT_CLASS(TQRSysData) {

@@ -117,11 +117,10 @@ public:
   OMB_FIELD_CHANGED(std::string, DataField, "", Invalidate())
 
 protected:
-  void Notification(TComponent* AComponent, TOperation Operation) override;
   std::string DesignText() const override;
 
 private:
-  TDataSet* FDataSet = nullptr;
+  TComponentRef<TDataSet> FDataSet{this, "DataSet"};
 };
 
 // Shows the value of an expression.
@@ -132,16 +131,15 @@ public:
   const std::string& Expression() const { return FExpression; }
   void SetExpression(const std::string& Value);
   TComponent* Master() const { return FMaster; }
-  void SetMaster(TComponent* Value);
+  void SetMaster(TComponent* Value) { FMaster.Set(Value); }
   OMB_FIELD(bool, ResetAfterPrint, false)
 
 protected:
-  void Notification(TComponent* AComponent, TOperation Operation) override;
   std::string DesignText() const override { return FExpression; }
 
 private:
   std::string FExpression;
-  TComponent* FMaster = nullptr;
+  TComponentRef<TComponent> FMaster{this, "Master"};
 };
 
 // Shows a value of the report itself: page number, date, title, ...

@@ -1,6 +1,9 @@
 #include "reports/ReportFiles.h"
 
 #include "classes/ObjectText.h"
+#include "reports/Bands.h"
+#include "reports/ExportFilters.h"
+#include "reports/Printables.h"
 
 #include <exception>
 
@@ -69,6 +72,13 @@ std::vector<TImportNote> ImportReportText(std::string_view Text, TCustomQuickRep
 
   std::vector<TImportNote> Notes;
   TReader Reader(Part);
+  // Only what makes up a report is imported; data sets and other
+  // components of the form are left out, registered or not.
+  Reader.SetOnFindComponentClass([](TReader*, const std::string&, TClass& C) {
+    if (C && !C->InheritsFrom(TCustomQuickRep::StaticClass()) && !C->InheritsFrom(TQRCustomBand::StaticClass()) &&
+        !C->InheritsFrom(TQRPrintable::StaticClass()) && !C->InheritsFrom(TQRExportFilter::StaticClass()))
+      C = nullptr;
+  });
   Reader.SetOnError([&](TReader* R, const std::string& Message, bool& Handled) {
     TImportNote::TKind Kind = TImportNote::Other;
     try {

@@ -1,8 +1,6 @@
 #include "reports/ReportTypes.h"
 
 #include "classes/Filers.h"
-#include "reports/Bands.h"
-#include "reports/Reports.h"
 #include "reports/ReportPainting.h"
 
 #include <QPainter>
@@ -93,19 +91,27 @@ OMB_IMPLEMENT_CLASS(TQRFrame) {
   C.Prop("Width", &TQRFrame::Width, &TQRFrame::SetWidth).Default(1);
 }
 
-#define OMB_FRAME_SETTER(Name, Type)     \
-  void TQRFrame::Set##Name(Type Value) { \
-    if (F##Name == Value) return;        \
-    F##Name = Value;                     \
-    Changed();                           \
-  }
-OMB_FRAME_SETTER(Color, TColor)
-OMB_FRAME_SETTER(DrawTop, bool)
-OMB_FRAME_SETTER(DrawBottom, bool)
-OMB_FRAME_SETTER(DrawLeft, bool)
-OMB_FRAME_SETTER(DrawRight, bool)
-OMB_FRAME_SETTER(Style, TPenStyle)
-OMB_FRAME_SETTER(Width, int)
+void TQRFrame::SetColor(TColor Value) {
+  if (SetField(FColor, Value)) Changed();
+}
+void TQRFrame::SetDrawTop(bool Value) {
+  if (SetField(FDrawTop, Value)) Changed();
+}
+void TQRFrame::SetDrawBottom(bool Value) {
+  if (SetField(FDrawBottom, Value)) Changed();
+}
+void TQRFrame::SetDrawLeft(bool Value) {
+  if (SetField(FDrawLeft, Value)) Changed();
+}
+void TQRFrame::SetDrawRight(bool Value) {
+  if (SetField(FDrawRight, Value)) Changed();
+}
+void TQRFrame::SetStyle(TPenStyle Value) {
+  if (SetField(FStyle, Value)) Changed();
+}
+void TQRFrame::SetWidth(int Value) {
+  if (SetField(FWidth, Value)) Changed();
+}
 
 void TQRFrame::Assign(TPersistent* Source) {
   if (auto* F = dynamic_cast<TQRFrame*>(Source)) {
@@ -196,7 +202,7 @@ OMB_IMPLEMENT_CLASS(TQRPage) {
   C.Prop("Continuous", &TQRPage::Continuous, &TQRPage::SetContinuous).Default(false);
 }
 
-TQRPage::TQRPage(TCustomQuickRep* Report) : TQRUnitBase(7), FReport(Report) {
+TQRPage::TQRPage() : TQRUnitBase(7) {
   // A4 portrait with 10 mm margins, as a new report has.
   TQRUnitBase::SetValues(vBottomMargin, 100);
   TQRUnitBase::SetValues(vLength, 2970);
@@ -205,12 +211,6 @@ TQRPage::TQRPage(TCustomQuickRep* Report) : TQRUnitBase(7), FReport(Report) {
   TQRUnitBase::SetValues(vLeftMargin, 100);
   TQRUnitBase::SetValues(vRightMargin, 100);
   OnValuesRead = [this] { Changed(); };
-}
-
-TQRUnit TQRPage::Units() const { return FReport ? FReport->Units() : TQRUnit::MM; }
-
-void TQRPage::Changed() {
-  if (FReport) FReport->PageChanged();
 }
 
 void TQRPage::SetColumns(int Value) {
@@ -239,10 +239,10 @@ void TQRPage::SetPaperSize(TQRPaperSize Value) {
   Changed();
 }
 
-double TQRPage::Value(int Index) const { return TenthsToUnit(Values(Index), Units()); }
+double TQRPage::Value(int Index) const { return TenthsToUnit(Values(Index), FUnits); }
 
 void TQRPage::SetValue(int Index, double V) {
-  TQRUnitBase::SetValues(Index, UnitToTenths(V, Units()));
+  TQRUnitBase::SetValues(Index, UnitToTenths(V, FUnits));
   Changed();
 }
 
@@ -289,7 +289,7 @@ void TQRPrinterSettings::Assign(TPersistent* Source) {
 }
 
 // ---------------------------------------------------------------------------
-// TQRFunctions, TQuickRepBands
+// TQRFunctions
 // ---------------------------------------------------------------------------
 
 OMB_IMPLEMENT_CLASS(TQRFunctions) {}
@@ -344,21 +344,4 @@ void TQRFunctions::DefineProperties(TFiler& Filer) {
   };
   Define("Strings", FNames);
   Define("DATA", FData);
-}
-
-OMB_IMPLEMENT_CLASS(TQuickRepBands) {
-  using T = TQuickRepBands;
-  C.Prop("HasTitle", &T::HasTitle).Stored(false);
-  C.Prop("HasPageHeader", &T::HasPageHeader).Stored(false);
-  C.Prop("HasColumnHeader", &T::HasColumnHeader).Stored(false);
-  C.Prop("HasDetail", &T::HasDetail).Stored(false);
-  C.Prop("HasPageFooter", &T::HasPageFooter).Stored(false);
-  C.Prop("HasSummary", &T::HasSummary).Stored(false);
-}
-
-bool TQuickRepBands::Has(TQRBandType Type) const {
-  if (!FReport) return false;
-  for (TQRCustomBand* B : FReport->BandList())
-    if (B->BandType() == Type) return true;
-  return false;
 }

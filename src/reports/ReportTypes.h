@@ -1,7 +1,9 @@
 // ReportTypes: what reports, bands and printables share: the enumerations
 // stored in report files, the frame drawn around a band or printable, the
 // sizes kept in tenths of a millimetre beside the pixel geometry, and the
-// report's page, printer settings and functions list.
+// report's page, printer settings and functions list. These are values:
+// they tell their owner of changes through events and know nothing of
+// reports or bands.
 //
 // Geometry is kept twice: Left/Top/Width/Height in screen pixels (96 per
 // inch, times the report's Zoom / 100) and Size.Values in tenths of a
@@ -14,8 +16,6 @@
 
 #include <array>
 #include <vector>
-
-class TCustomQuickRep;
 
 OMB_SCOPED_ENUM(TQRPaperSize, Default, Letter, LetterSmall, Tabloid, Ledger, Legal, Statement, Executive, A3, A4,
                 A4Small, A5, B4, B5, Folio, Quarto, qr10X14, qr11X17, Note, Env9, Env10, Env11, Env12, Env14, CSheet,
@@ -150,13 +150,13 @@ public:
 // The report's paper: size, orientation, margins and columns. Values are
 // stored in tenths of a millimetre in this order: bottom margin, length,
 // top margin, width, left margin, right margin, column spacing. Value(i)
-// reads and writes them in the report's Units.
+// reads and writes them in Units, the report's unit.
 class TQRPage : public TQRUnitBase {
   OMB_CLASS(TQRPage, TQRUnitBase)
 public:
   enum { vBottomMargin, vLength, vTopMargin, vWidth, vLeftMargin, vRightMargin, vColumnSpace };
 
-  explicit TQRPage(TCustomQuickRep* Report = nullptr);
+  TQRPage();
 
   int Columns() const { return FColumns; }
   void SetColumns(int Value);
@@ -189,13 +189,20 @@ public:
   void SetColumnSpace(double V) { SetValue(vColumnSpace, V); }
 
   void Assign(TPersistent* Source) override;
-  void SetReport(TCustomQuickRep* Value) { FReport = Value; }
+  // The unit of Value and SetValue (not stored with the page: the report
+  // stores it as its own Units).
+  TQRUnit Units() const { return FUnits; }
+  void SetUnits(TQRUnit Value) { FUnits = Value; }
+
+  // After any change of size, orientation, margins or columns.
+  TNotifyEvent OnChange() const { return FOnChange; }
+  void SetOnChange(TNotifyEvent Value) { FOnChange = std::move(Value); }
 
 private:
-  TQRUnit Units() const;
-  void Changed();
+  void Changed() { FOnChange(this); }
 
-  TCustomQuickRep* FReport;
+  TQRUnit FUnits = TQRUnit::MM;
+  TNotifyEvent FOnChange;
   int FColumns = 1;
   TPrinterOrientation FOrientation = poPortrait;
   TQRPaperSize FPaperSize = TQRPaperSize::A4;
@@ -252,21 +259,4 @@ public:
 private:
   TStrings* FNames;
   TStrings* FData;
-};
-
-// Which kinds of bands a report has; shown, never stored.
-class TQuickRepBands : public TPersistent {
-  OMB_CLASS(TQuickRepBands, TPersistent)
-public:
-  explicit TQuickRepBands(TCustomQuickRep* Report = nullptr) : FReport(Report) {}
-  bool HasTitle() const { return Has(rbTitle); }
-  bool HasPageHeader() const { return Has(rbPageHeader); }
-  bool HasColumnHeader() const { return Has(rbColumnHeader); }
-  bool HasDetail() const { return Has(rbDetail); }
-  bool HasPageFooter() const { return Has(rbPageFooter); }
-  bool HasSummary() const { return Has(rbSummary); }
-
-private:
-  bool Has(TQRBandType Type) const;
-  TCustomQuickRep* FReport;
 };

@@ -1,5 +1,6 @@
 #include "reports/Reports.h"
 
+#include "data/SqlDataSets.h"
 #include "reports/Bands.h"
 #include "reports/ExportFilters.h"
 #include "reports/Pictures.h"
@@ -86,7 +87,7 @@ OMB_IMPLEMENT_CLASS(TQuickRep) {
 
 TCustomQuickRep::TCustomQuickRep(TComponent* AOwner)
     : TCustomControl(AOwner),
-      FPage(new TQRPage(this)),
+      FPage(new TQRPage),
       FFrame(new TQRFrame),
       FPrinterSettings(new TQRPrinterSettings),
       FFunctions(new TQRFunctions),
@@ -99,6 +100,7 @@ TCustomQuickRep::TCustomQuickRep(TComponent* AOwner)
   Font()->SetHeight(-13);
   Font()->SetColor(clWindowText);
   FFrame->SetOnChange([this](TObject*) { Invalidate(); });
+  FPage->SetOnChange([this](TObject*) { PageChanged(); });
   PageChanged();
 }
 
@@ -108,13 +110,6 @@ TCustomQuickRep::~TCustomQuickRep() {
   FPrinterSettings->Free();
   FFunctions->Free();
   FBands->Free();
-}
-
-void TCustomQuickRep::SetDataSet(TDataSet* Value) { SetComponentReference(this, FDataSet, Value); }
-
-void TCustomQuickRep::Notification(TComponent* AComponent, TOperation Operation) {
-  inherited::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FDataSet) FDataSet = nullptr;
 }
 
 void TCustomQuickRep::SetWidthProp(int Value) {
@@ -294,6 +289,36 @@ TCustomQuickRep* FindParentReport(const TControl* Control) {
   for (TWinControl* P = Control ? Control->Parent() : nullptr; P; P = P->Parent())
     if (auto* R = dynamic_cast<TCustomQuickRep*>(P)) return R;
   return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// TQuickRepBands
+// ---------------------------------------------------------------------------
+
+OMB_IMPLEMENT_CLASS(TQuickRepBands) {
+  using T = TQuickRepBands;
+  C.Prop("HasTitle", &T::HasTitle).Stored(false);
+  C.Prop("HasPageHeader", &T::HasPageHeader).Stored(false);
+  C.Prop("HasColumnHeader", &T::HasColumnHeader).Stored(false);
+  C.Prop("HasDetail", &T::HasDetail).Stored(false);
+  C.Prop("HasPageFooter", &T::HasPageFooter).Stored(false);
+  C.Prop("HasSummary", &T::HasSummary).Stored(false);
+}
+
+bool TQuickRepBands::Has(TQRBandType Type) const {
+  if (!FReport) return false;
+  for (TQRCustomBand* B : FReport->BandList())
+    if (B->BandType() == Type) return true;
+  return false;
+}
+
+void InitReportsLayer() {
+  static bool Started = false;
+  if (Started) return;
+  Started = true;
+  InitControlsLayer();
+  InitDataLayer();
+  RegisterReportClasses();
 }
 
 void RegisterReportClasses() {

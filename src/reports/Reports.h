@@ -3,8 +3,8 @@
 #pragma once
 
 #include "controls/Controls.h"
-#include "data/DB.h"
 #include "controls/Forms.h"
+#include "data/DB.h"
 #include "reports/ReportTypes.h"
 
 #include <vector>
@@ -15,6 +15,23 @@ class TCustomQuickRep;
 OMB_EVENT(TQRReportBeforePrintEvent, TCustomQuickRep*, bool& /*PrintReport*/)
 OMB_EVENT(TQRNotifyOperationEvent, TCustomQuickRep*)
 OMB_EVENT(TQROnNeedDataEvent, TObject*, bool& /*MoreData*/)
+
+// Which kinds of bands a report has; shown, never stored.
+class TQuickRepBands : public TPersistent {
+  OMB_CLASS(TQuickRepBands, TPersistent)
+public:
+  explicit TQuickRepBands(TCustomQuickRep* Report = nullptr) : FReport(Report) {}
+  bool HasTitle() const { return Has(rbTitle); }
+  bool HasPageHeader() const { return Has(rbPageHeader); }
+  bool HasColumnHeader() const { return Has(rbColumnHeader); }
+  bool HasDetail() const { return Has(rbDetail); }
+  bool HasPageFooter() const { return Has(rbPageFooter); }
+  bool HasSummary() const { return Has(rbSummary); }
+
+private:
+  bool Has(TQRBandType Type) const;
+  TCustomQuickRep* FReport;
+};
 
 class TCustomQuickRep : public TCustomControl {
   OMB_CLASS(TCustomQuickRep, TCustomControl)
@@ -32,7 +49,7 @@ public:
   void SetFunctions(TQRFunctions* Value) { FFunctions->Assign(Value); }
   TQuickRepBands* Bands() const { return FBands; }
   TDataSet* DataSet() const { return FDataSet; }
-  void SetDataSet(TDataSet* Value);
+  void SetDataSet(TDataSet* Value) { FDataSet.Set(Value); }
 
   OMB_FIELD(TQROptions, Options, (TQROptions{TQROption::FirstPageHeader, TQROption::LastPageFooter}))
   OMB_FIELD(bool, PrintIfEmpty, true)
@@ -60,8 +77,8 @@ public:
 
 public:
   // The unit in which page dimensions are shown and edited.
-  TQRUnit Units() const { return FUnits; }
-  void SetUnits(TQRUnit Value) { FUnits = Value; }
+  TQRUnit Units() const { return FPage->Units(); }
+  void SetUnits(TQRUnit Value) { FPage->SetUnits(Value); }
   // Percent; pixels of the page, bands and printables follow it.
   int Zoom() const { return FZoom; }
   void SetZoom(int Value);
@@ -91,7 +108,6 @@ public:
   void ZoomChanged();
 
 protected:
-  void Notification(TComponent* AComponent, TOperation Operation) override;
   void Paint() override;
   void SetWidthProp(int Value);
   void SetHeightProp(int Value);
@@ -102,8 +118,7 @@ private:
   TQRPrinterSettings* FPrinterSettings;
   TQRFunctions* FFunctions;
   TQuickRepBands* FBands;
-  TDataSet* FDataSet = nullptr;
-  TQRUnit FUnits = TQRUnit::MM;
+  TComponentRef<TDataSet> FDataSet{this, "DataSet"};
   int FZoom = 100;
   bool FSizeRead = false;  // Width/Height came from the stream
 };
@@ -122,3 +137,7 @@ inline int ReportZoom(const TCustomQuickRep* Report) { return Report ? Report->Z
 
 // Registers the report library's classes with the class registry.
 void RegisterReportClasses();
+
+// Starts the report library and the layers below it (InitControlsLayer,
+// InitDataLayer): registers the report, band, printable and filter classes.
+void InitReportsLayer();

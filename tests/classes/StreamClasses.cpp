@@ -60,7 +60,7 @@ OMB_IMPLEMENT_CLASS(TStreamItem) {
   C.Prop("Caption", &TStreamItem::FCaption);
   C.Prop("Letter", &TStreamItem::FLetter).Default('A');
   C.Prop("Font", &TStreamItem::Font, &TStreamItem::SetFont);
-  C.Prop("Link", &TStreamItem::FLink);
+  C.Prop("Link", &TStreamItem::Link, &TStreamItem::SetLink);
   C.Prop("Lines", &TStreamItem::Lines, &TStreamItem::SetLines);
   C.Prop("Size", &TStreamItem::Size, &TStreamItem::SetSize);
   C.Prop("Picture", &TStreamItem::Picture, &TStreamItem::SetPicture);
@@ -98,14 +98,13 @@ void TStreamItem::Loaded() {
 void TStreamItem::Notification(TComponent* AComponent, TOperation Operation) {
   inherited::Notification(AComponent, Operation);
   if (Operation == opRemove) {
-    if (AComponent == FLink) FLink = nullptr;
     if (AComponent == FParent) FParent = nullptr;
   }
 }
 
 OMB_IMPLEMENT_CLASS(TStreamRoot) {
   C.Prop("Title", &TStreamRoot::FTitle);
-  C.Prop("Master", &TStreamRoot::FMaster);
+  C.Prop("Master", &TStreamRoot::Master, &TStreamRoot::SetMaster);
 }
 
 void TStreamRoot::GetChildren(const TGetChildProc& Proc, TComponent*) {

@@ -49,6 +49,8 @@ public:
   void SetPicture(TStreamBlob* V) { FPicture->Assign(V); }
   TCollection* Entries() const { return FEntries; }
   void SetEntries(TCollection* V) { FEntries->Assign(V); }
+  TComponent* Link() const { return FLink; }
+  void SetLink(TComponent* V) { FLink.Set(V); }
 
   // Nesting in the stream: items sit in the root or in another item.
   bool HasParent() const override { return true; }
@@ -64,7 +66,6 @@ public:
   double FRatio = 0;
   std::string FCaption;
   char FLetter = 'A';
-  TComponent* FLink = nullptr;
   long FBig = 0;
   bool LoadedCalled = false;
   bool LoadingSeenInLoaded = false;
@@ -73,6 +74,7 @@ protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
+  TComponentRef<TComponent> FLink{this, "Link"};
   TComponent* FParent = nullptr;
   TTestFont* FFont;
   TStringList* FLines;
@@ -88,7 +90,11 @@ public:
   // Owned items without a parent (or with the root as parent), in creation order.
   void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
   std::string FTitle;
-  TComponent* FMaster = nullptr;
+  TComponent* Master() const { return FMaster; }
+  void SetMaster(TComponent* V) { FMaster.Set(V); }
+
+private:
+  TComponentRef<TComponent> FMaster{this, "Master"};
 };
 
 // Registers the classes above (once).

@@ -49,6 +49,11 @@ void TTestBase::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation == opRemove && AComponent == FLink) FLink = nullptr;
 }
 
+OMB_IMPLEMENT_CLASS(TTestLinks) {
+  C.Prop("First", &TTestLinks::First, &TTestLinks::SetFirst);
+  C.Prop("Second", &TTestLinks::Second, &TTestLinks::SetSecond);
+}
+
 OMB_IMPLEMENT_CLASS(TTestDerived) {
   C.Publish("Hidden");
   C.Publish("Shape").Default(tsCircle);

@@ -68,6 +68,21 @@ private:
   TTestFont* FFont;
 };
 
+// Two references of one holder, which may point at the same component.
+class TTestLinks : public TComponent {
+  OMB_CLASS(TTestLinks, TComponent)
+public:
+  explicit TTestLinks(TComponent* AOwner) : TComponent(AOwner) {}
+  TComponent* First() const { return FFirst; }
+  void SetFirst(TComponent* Value) { FFirst.Set(Value); }
+  TComponent* Second() const { return FSecond; }
+  void SetSecond(TComponent* Value) { FSecond.Set(Value); }
+
+private:
+  TComponentRef<TComponent> FFirst{this, "First"};
+  TComponentRef<TComponent> FSecond{this, "Second"};
+};
+
 class TTestDerived : public TTestBase {
   OMB_CLASS(TTestDerived, TTestBase)
 public:

@@ -79,6 +79,37 @@ TEST(Ownership, ComponentsThatWatchEachOtherAreFreedWithTheirOwner) {
   EXPECT_EQ(TTestBase::Alive, Before);
 }
 
+TEST(References, ClearThemselvesWhenTheTargetGoesAndNeverDangle) {
+  TObjectPtr<TComponent> Report(new TComponent(nullptr));
+  TObjectPtr<TComponent> Module(new TComponent(nullptr));
+  auto* Links = new TTestLinks(Report.get());
+  auto* Query = new TComponent(Module.get());
+  auto* Sibling = new TComponent(Report.get());
+
+  // Two references to one target of another owner: letting go of one
+  // keeps the other told of the target's end.
+  Links->SetFirst(Query);
+  Links->SetSecond(Query);
+  Links->SetFirst(Sibling);
+  Query->Free();
+  EXPECT_EQ(Links->Second(), nullptr);
+  EXPECT_EQ(Links->First(), Sibling);
+
+  // A component leaving the holder's owner is let go of too, as the
+  // owner's removal notice says.
+  Report->RemoveComponent(Sibling);
+  EXPECT_EQ(Links->First(), nullptr);
+  Sibling->Free();
+
+  // A holder freed before its target is never told of it afterwards.
+  auto* Target = new TComponent(Module.get());
+  Links->SetFirst(Target);
+  Links->SetSecond(Target);
+  Links->Free();
+  Target->Free();
+  SUCCEED();
+}
+
 TEST(Names, DuplicatesIgnoringCaseRaiseAndKeepTheOldName) {
   TObjectPtr<TComponent> Root(new TComponent(nullptr));
   auto* A = new TComponent(Root.get());

@@ -84,7 +84,7 @@ TStreamRoot* BuildTree() {
   auto* Root = new TStreamRoot(nullptr);
   Root->SetName("Report");
   Root->FTitle = "Ventas";
-  Root->FMaster = Root;
+  Root->SetMaster(Root);
   auto* Band = new TStreamItem(Root);
   Band->SetName("Band1");
   auto* Label = new TStreamItem(Root);
@@ -99,7 +99,7 @@ TStreamRoot* BuildTree() {
   Band->FCaption = "It's caf\xc3\xa9";
   Band->FLetter = 'Z';
   Band->Font()->SetSize(12);
-  Band->FLink = Label;
+  Band->SetLink(Label);
   Band->Lines()->SetText("first\n\n");
   Band->Size()->Values = {40 * 254.0 / 96, 0, -2.5};
   for (int I = 0; I < 40; ++I) Band->Picture()->Bytes += static_cast<char>(I);
@@ -135,7 +135,7 @@ TEST(ComponentStreaming, ReadsBackEqualValuesIntoAnExistingRoot) {
   EXPECT_EQ(Binary.ReadComponent(Copy.get()), Copy.get());
   EXPECT_EQ(Copy->Name(), "Report") << "the root takes the stored name";
   EXPECT_EQ(Copy->FTitle, "Ventas");
-  EXPECT_EQ(Copy->FMaster, Copy.get()) << "'Owner' is the root itself";
+  EXPECT_EQ(Copy->Master(), Copy.get()) << "'Owner' is the root itself";
   ASSERT_EQ(Copy->ComponentCount(), 3);
 
   auto* Band = dynamic_cast<TStreamItem*>(Copy->FindComponent("Band1"));
@@ -151,7 +151,7 @@ TEST(ComponentStreaming, ReadsBackEqualValuesIntoAnExistingRoot) {
   EXPECT_EQ(Band->FCaption, "It's caf\xc3\xa9");
   EXPECT_EQ(Band->FLetter, 'Z');
   EXPECT_EQ(Band->Font()->Size(), 12);
-  EXPECT_EQ(Band->FLink, Label) << "a reference to a later sibling resolves after the whole stream";
+  EXPECT_EQ(Band->Link(), Label) << "a reference to a later sibling resolves after the whole stream";
   EXPECT_EQ(Band->Lines()->Text(), "first\r\n\r\n");
   ASSERT_EQ(Band->Size()->Values.size(), 3u);
   EXPECT_DOUBLE_EQ(Band->Size()->Values[0], 40 * 254.0 / 96);
@@ -218,7 +218,7 @@ TEST(ComponentStreaming, UnresolvedReferencesAreKeptByNameAndResolvedLater) {
   TObjectPtr<TStreamRoot> Root(new TStreamRoot(nullptr));
   TextToComponent(Text, Root.get());
   auto* A = static_cast<TStreamItem*>(Root->FindComponent("A"));
-  EXPECT_EQ(A->FLink, nullptr);
+  EXPECT_EQ(A->Link(), nullptr);
   std::string Written = ComponentToText(Root.get());
   EXPECT_NE(Written.find("  Master = DataMod.Query1\r\n"), std::string::npos) << Written;
   EXPECT_NE(Written.find("    Link = DataMod.Query1\r\n"), std::string::npos) << Written;
@@ -234,11 +234,38 @@ TEST(ComponentStreaming, UnresolvedReferencesAreKeptByNameAndResolvedLater) {
   RegisterFindGlobalComponentProc(Finder);
   GlobalFixupReferences();
   UnregisterFindGlobalComponentProc(Finder);
-  EXPECT_EQ(A->FLink, Query);
-  EXPECT_EQ(Root->FMaster, Query);
+  EXPECT_EQ(A->Link(), Query);
+  EXPECT_EQ(Root->Master(), Query);
   EXPECT_EQ(PendingReference(A, "Link"), "");
   Written = ComponentToText(Root.get());
   EXPECT_NE(Written.find("Link = DataMod.Query1"), std::string::npos) << "now written from the live reference";
+}
+
+TEST(ComponentStreaming, AReferenceSetOrReadAgainReplacesTheNameKeptForIt) {
+  RegisterStreamClasses();
+  const char* Text =
+      "object R: TStreamRoot\n"
+      "  Master = DataMod.Query1\n"
+      "  object A: TStreamItem\n"
+      "    Link = DataMod.Query1\n"
+      "  end\n"
+      "  object B: TStreamItem\n"
+      "  end\n"
+      "end\n";
+  TObjectPtr<TStreamRoot> Root(new TStreamRoot(nullptr));
+  TextToComponent(Text, Root.get());
+  SetObjectProp(Root.get(), "Master", nullptr);
+  auto* A = static_cast<TStreamItem*>(Root->FindComponent("A"));
+  A->SetLink(Root->FindComponent("B"));
+  std::string Written = ComponentToText(Root.get());
+  EXPECT_EQ(Written.find("Master"), std::string::npos) << Written;
+  EXPECT_NE(Written.find("    Link = B\r\n"), std::string::npos) << Written;
+
+  // A root read again takes the references of the new text only.
+  TObjectPtr<TStreamRoot> Again(new TStreamRoot(nullptr));
+  TextToComponent("object R: TStreamRoot\n  Master = DataMod.Query1\nend\n", Again.get());
+  TextToComponent("object R: TStreamRoot\n  Title = 'x'\nend\n", Again.get());
+  EXPECT_EQ(ComponentToText(Again.get()), "object R: TStreamRoot\r\n  Title = 'x'\r\nend\r\n");
 }
 
 TEST(ComponentStreaming, ReadingErrorsNameTheComponentThePropertyAndTheLine) {

@@ -1,4 +1,4 @@
-// Published properties: listing, kinds, defaults, and access by name.
+// Published properties: listing, kinds, defaults, and typed access by name.
 #include "TestClasses.h"
 
 #include "classes/TypInfo.h"
@@ -78,88 +78,6 @@ TEST_F(TypInfoTest, AcceptedKindMaskMeansWhatItMeansOnThePlatform) {
   EXPECT_EQ(Accepted.Bits(), 1278u);
   EXPECT_EQ(static_cast<int>(tkDynArray), 17);
   EXPECT_EQ(static_cast<int>(tkInt64), 16);
-}
-
-struct TRoundTrip {
-  const char* Prop;
-  Variant In;
-  std::string Out;  // GetPropValue with preferred strings, as text
-};
-
-TEST_F(TypInfoTest, SetAndGetPropValueRoundTripEveryAcceptedKind) {
-  const TRoundTrip Cases[] = {
-      {"Count", Variant("12"), "12"},
-      {"Count", Variant(-7), "-7"},
-      {"Shape", Variant("tsTriangle"), "tsTriangle"},
-      {"Shape", Variant("TSSQUARE"), "tsSquare"},
-      {"Shape", Variant(0), "tsCircle"},
-      {"Visible", Variant("False"), "False"},
-      {"Visible", Variant(true), "True"},
-      {"Ratio", Variant("2.5"), "2.5"},
-      {"Ratio", Variant(0.1), "0.1"},
-      {"Caption", Variant("Caf\xc3\xa9 'x'"), "Caf\xc3\xa9 'x'"},
-      {"Letter", Variant("Q"), "81"},
-      {"Letter", Variant(66), "66"},
-      {"Shapes", Variant("[tsCircle, tsTriangle]"), "tsCircle,tsTriangle"},
-      {"Shapes", Variant("tsSquare"), "tsSquare"},
-      {"Shapes", Variant(""), ""},
-      {"Big", Variant("9000000000"), "9000000000"},
-      {"Color", Variant("$0000FF"), "255"},
-      {"Hidden", Variant(3), "3"},
-      {"Round", Variant("tsSquare"), "tsSquare"},
-  };
-  for (const auto& C : Cases) {
-    SetPropValue(Obj.get(), C.Prop, C.In);
-    EXPECT_EQ(VarToStr(GetPropValue(Obj.get(), C.Prop, true)), C.Out) << C.Prop << " = " << VarToStr(C.In);
-  }
-  // Without preferred strings enumerations and sets come as numbers.
-  SetPropValue(Obj.get(), "Shape", "tsTriangle");
-  EXPECT_EQ(GetPropValue(Obj.get(), "Shape", false).AsInteger(), 2);
-  EXPECT_EQ(GetPropValue(Obj.get(), "Visible", false).VarType(), varBoolean);
-  EXPECT_EQ(VarToStr(GetPropValue(Obj.get(), "OnChange")), "TNotifyEvent");
-}
-
-TEST_F(TypInfoTest, ObjectsRoundTripByAddressAndOnlyLiveObjectsAreTaken) {
-  TObjectPtr<TComponent> Other(new TComponent(nullptr));
-  Variant Address = static_cast<long long>(reinterpret_cast<intptr_t>(Other.get()));
-  SetPropValue(Obj.get(), "Link", Address);
-  EXPECT_EQ(Obj->FLink, Other.get());
-  EXPECT_EQ(GetPropValue(Obj.get(), "Link").AsInt64(), Address.AsInt64());
-  SetPropValue(Obj.get(), "Link", 0);
-  EXPECT_EQ(Obj->FLink, nullptr);
-
-  // A font is not a component; an address where nothing lives is refused.
-  TTestFont F;
-  EXPECT_THROW(SetPropValue(Obj.get(), "Link", static_cast<long long>(reinterpret_cast<intptr_t>(&F))),
-               EPropertyConvertError);
-  EXPECT_THROW(SetPropValue(Obj.get(), "Link", 12345678), EPropertyConvertError);
-  EXPECT_EQ(Obj->FLink, nullptr);
-}
-
-TEST_F(TypInfoTest, TextThatDoesNotConvertRaisesNamingTheText) {
-  struct {
-    const char* Prop;
-    const char* Text;
-    const char* Message;
-  } Cases[] = {
-      {"Count", "12x", "'12x' is not a valid integer value"},
-      {"Ratio", "abc", "'abc' is not a valid floating point value"},
-      {"Shape", "tsHexagon", "Invalid property element: tsHexagon"},
-      {"Shape", "", "Invalid property element: "},
-      {"Shapes", "[tsCircle, bogus]", "Invalid property element: bogus"},
-      {"Round", "tsTriangle", "Round: 2 is not between 0 and 1"},
-      {"Letter", "AB", "'AB' is not a single character for Letter"},
-  };
-  for (const auto& C : Cases) {
-    try {
-      SetPropValue(Obj.get(), C.Prop, C.Text);
-      ADD_FAILURE() << C.Prop << " took " << C.Text;
-    } catch (const EConvertError& E) {
-      EXPECT_EQ(E.Message(), C.Message);
-    }
-  }
-  EXPECT_THROW(SetPropValue(Obj.get(), "Shape", 7), EConvertError);
-  EXPECT_EQ(Obj->Shape(), tsSquare) << "a refused value leaves the property as it was";
 }
 
 TEST_F(TypInfoTest, UnknownPropertiesRaisePropertyError) {

@@ -1,5 +1,5 @@
 // The speed button.
-#include "GuiTest.h"
+#include "support/GuiTest.h"
 
 #include "controls/Buttons.h"
 #include "controls/StdCtrls.h"

@@ -1,5 +1,5 @@
 // Tool bars, tool buttons and the status bar.
-#include "GuiTest.h"
+#include "support/GuiTest.h"
 
 #include "controls/ComCtrls.h"
 #include "controls/ImgList.h"

@@ -1,5 +1,5 @@
 // Controls: parent and owner, geometry, alignment, mouse, focus, paint.
-#include "GuiTest.h"
+#include "support/GuiTest.h"
 
 #include <QCursor>
 

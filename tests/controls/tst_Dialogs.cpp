@@ -1,6 +1,6 @@
 // File and colour dialogs: answered through their hooks, and as real Qt
 // dialogs.
-#include "GuiTest.h"
+#include "support/GuiTest.h"
 
 #include "controls/Dialogs.h"
 
@@ -33,7 +33,6 @@ TEST_F(Dialogs, FileDialogsAreAnsweredThroughTheirHook) {
   EXPECT_EQ(D->NameFilters(), (std::vector<std::string>{"Report files (*.rpt) (*.rpt)", "Todos (*.*)"}));
   TOpenDialog::SetExecuteHook([](TOpenDialog&) { return false; });
   EXPECT_FALSE(D->Execute());
-  TOpenDialog::SetExecuteHook(nullptr);
 }
 
 TEST_F(Dialogs, WithoutAHookTheOpenDialogIsARealQtFileDialog) {

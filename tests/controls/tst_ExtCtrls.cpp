@@ -1,5 +1,5 @@
 // Panels, timers, images.
-#include "GuiTest.h"
+#include "support/GuiTest.h"
 
 #include "classes/Streams.h"
 #include "controls/ExtCtrls.h"

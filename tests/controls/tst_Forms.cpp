@@ -1,6 +1,6 @@
 // Forms, the application's message hook, message boxes, modal loops, the
 // screen and data modules.
-#include "GuiTest.h"
+#include "support/GuiTest.h"
 
 #include "classes/StringLists.h"
 
@@ -371,9 +371,13 @@ class TLinker : public TComponent {
   OMB_CLASS(TLinker, TComponent)
 public:
   using TComponent::TComponent;
-  TComponent* FLink = nullptr;
+  TComponent* Link() const { return FLink; }
+  void SetLink(TComponent* Value) { FLink.Set(Value); }
+
+private:
+  TComponentRef<TComponent> FLink{this, "Link"};
 };
-OMB_IMPLEMENT_CLASS(TLinker) { C.Prop("Link", &TLinker::FLink); }
+OMB_IMPLEMENT_CLASS(TLinker) { C.Prop("Link", &TLinker::Link, &TLinker::SetLink); }
 
 TEST_F(Forms, NamingADataModuleResolvesReferencesLeftPendingOnIt) {
   TObjectPtr<TLinker> L(new TLinker(nullptr));
@@ -383,11 +387,34 @@ TEST_F(Forms, NamingADataModuleResolvesReferencesLeftPendingOnIt) {
     explicit TModule(TComponent* O) : TDataModule(O) { (new TComponent(this))->SetName("tblCustomers"); }
   };
   Application->CreateForm<TModule>(D);
-  EXPECT_EQ(L->FLink, nullptr);
+  EXPECT_EQ(L->Link(), nullptr);
   D->SetName("dmLate");
-  ASSERT_NE(L->FLink, nullptr);
-  EXPECT_EQ(L->FLink->Name(), "tblCustomers");
+  ASSERT_NE(L->Link(), nullptr);
+  EXPECT_EQ(L->Link()->Name(), "tblCustomers");
   D->Free();
+  EXPECT_EQ(L->Link(), nullptr);
+}
+
+TEST_F(Forms, TheResetBetweenTestsFreesWhatATestLeftAndClearsItsHooks) {
+  TApplication* Started = Application;
+  InitControlsLayer();
+  EXPECT_EQ(Application, Started) << "starting again changes nothing";
+
+  new TForm(nullptr);
+  (new TDataModule(nullptr))->SetName("dmLeft");
+  Application->SetOnMessage([](TMsg&, bool&) {});
+  Application->SetOnException([](TObject*, Exception&) {});
+  Screen->SetCursor(crHourGlass);
+  TObjectPtr<TLinker> L(new TLinker(nullptr));
+  AddPendingReference(L.get(), "Link", "dmGone.tblCustomers");
+  ResetControlsLayer();
+  EXPECT_EQ(Screen->FormCount(), 0);
+  EXPECT_EQ(Screen->DataModuleCount(), 0);
+  EXPECT_EQ(FindGlobalComponent("dmLeft"), nullptr);
+  EXPECT_FALSE(Application->OnMessage());
+  EXPECT_FALSE(Application->OnException());
+  EXPECT_EQ(Screen->Cursor(), crDefault);
+  EXPECT_EQ(PendingReference(L.get(), "Link"), "");
 }
 
 TEST_F(Forms, DataModulesRunOnCreateAndOnDestroy) {

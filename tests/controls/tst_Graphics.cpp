@@ -1,5 +1,5 @@
 // Colours and their names, fonts, pens, brushes, the canvas and pictures.
-#include "GuiTest.h"
+#include "support/GuiTest.h"
 
 #include "classes/ObjectText.h"
 #include "classes/Streams.h"

@@ -1,6 +1,6 @@
 // The string grid: sizes, cells, selection refused by OnSelectCell, owner
 // drawing after the default, double clicks.
-#include "GuiTest.h"
+#include "support/GuiTest.h"
 
 #include "controls/Grids.h"
 

@@ -1,5 +1,5 @@
 // Handing an address to the desktop.
-#include "GuiTest.h"
+#include "support/GuiTest.h"
 
 #include "controls/ShellApi.h"
 
@@ -17,7 +17,6 @@ TEST(ShellApi, ShellExecuteHandsTheAddressOverAndReportsSuccessAbove32) {
   EXPECT_EQ(File, "http://www.example.com");
   SetShellExecuteHook([](const std::string&, const std::string&) { return false; });
   EXPECT_LE(ShellExecute(0, "open", "nowhere", "", "", SW_SHOWDEFAULT), 32);
-  SetShellExecuteHook(nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The spin edit.
-#include "GuiTest.h"
+#include "support/GuiTest.h"
 
 #include "controls/Spin.h"
 

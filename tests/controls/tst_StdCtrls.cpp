@@ -1,6 +1,6 @@
 // Labels, edits, memos, combo boxes, check boxes and group boxes driven
 // as a user drives them.
-#include "GuiTest.h"
+#include "support/GuiTest.h"
 
 #include "controls/StdCtrls.h"
 
@@ -13,14 +13,6 @@
 namespace {
 
 using StdCtrls = GuiTest;
-
-template <class T>
-T* Put(TForm* F, int L, int Tp, int W, int H) {
-  auto* C = new T(F);
-  C->SetParent(F);
-  C->SetBounds(L, Tp, W, H);
-  return C;
-}
 
 TEST_F(StdCtrls, TypingIntoAnEditChangesItsTextAndFiresOnChange) {
   auto F = ShownForm();

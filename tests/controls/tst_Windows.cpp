@@ -1,5 +1,5 @@
 // Window handles and synchronous messages.
-#include "GuiTest.h"
+#include "support/GuiTest.h"
 
 #include "controls/Windows.h"
 
@@ -16,14 +16,15 @@ public:
     Seen.emplace_back(Message.Msg, Message.WParam);
     Message.Result = 42;
   }
-  OMB_MESSAGE(TReceiver, WM_COMPONENT_SELECTED, WMComponentSelected)
   void WMApp(TMessage& Message) {
     if (Message.WParam == 13) throw Exception("boom in a message method");
     Seen.emplace_back(Message.Msg, Message.WParam);
   }
-  OMB_MESSAGE(TReceiver, WM_APP + 1, WMApp)
 };
-OMB_IMPLEMENT_CLASS(TReceiver) {}
+OMB_IMPLEMENT_CLASS(TReceiver) {
+  C.Message(WM_COMPONENT_SELECTED, &TReceiver::WMComponentSelected);
+  C.Message(WM_APP + 1, &TReceiver::WMApp);
+}
 
 // Inherits WMComponentSelected, overrides WM_APP + 1 and passes it on.
 class TDerivedReceiver : public TReceiver {
@@ -35,9 +36,8 @@ public:
     ++Own;
     inherited::Dispatch(Message);
   }
-  OMB_MESSAGE(TDerivedReceiver, WM_APP + 1, WMApp2)
 };
-OMB_IMPLEMENT_CLASS(TDerivedReceiver) {}
+OMB_IMPLEMENT_CLASS(TDerivedReceiver) { C.Message(WM_APP + 1, &TDerivedReceiver::WMApp2); }
 
 using Messages = GuiTest;
 

@@ -10,7 +10,6 @@
 namespace {
 
 TEST(DataModules, AModuleWithAQueryOnTheSampleDatabaseIsListedFoundAndRead) {
-  RegisterDataSetClasses();
   RegisterClass(TDataModule::StaticClass());
   // The module as a host stores it: component text with the query inside.
   std::string Text =

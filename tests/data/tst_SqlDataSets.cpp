@@ -300,7 +300,6 @@ TEST_F(FileDataTest, PublishedPropertiesAreReadAndWrittenByName) {
 }
 
 TEST(DataSetClasses, RegisteredForStreams) {
-  RegisterDataSetClasses();
   EXPECT_EQ(FindClass("TQuery"), TQuery::StaticClass());
   EXPECT_EQ(FindClass("TGraphicField"), TGraphicField::StaticClass());
   TObjectPtr<TComponent> Made(static_cast<TComponent*>(FindClass("TQuery")->Create(nullptr)));

@@ -9,7 +9,7 @@
 #include <cstring>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-  static const bool Registered = (RegisterStreamClasses(), true);
+  static const bool Registered = (InitClassesLayer(), RegisterStreamClasses(), true);
   (void)Registered;
   std::string Input(reinterpret_cast<const char*>(Data), Size);
   try {

@@ -4,6 +4,7 @@
 #include "reports/ExportFilters.h"
 #include "reports/Pictures.h"
 #include "reports/ReportFiles.h"
+#include "support/SampleReports.h"
 
 #include <gtest/gtest.h>
 
@@ -114,71 +115,8 @@ TEST(Geometry, BandsStackFromTheTopMarginInBandOrder) {
   EXPECT_EQ(Footer->Top(), 158);
 }
 
-// A report of every band and printable kind, built in code.
-TQuickRep* BuildReport() {
-  RegisterReportClasses();
-  auto* R = new TQuickRep(nullptr);
-  R->SetName("Ventas");
-  R->SetReportTitle("Ventas por cliente");
-  auto Band = [&](TQRCustomBand* B, const char* Name, int Height) {
-    B->SetName(Name);
-    B->SetParent(R);
-    B->SetHeight(Height);
-    return B;
-  };
-  auto* Title = static_cast<TQRBand*>(Band(new TQRBand(R), "Titulo", 40));
-  auto* Header = static_cast<TQRBand*>(Band(new TQRBand(R), "Cabecera", 24));
-  Header->SetBandType(rbPageHeader);
-  auto* Group = static_cast<TQRGroup*>(Band(new TQRGroup(R), "Grupo", 20));
-  Group->SetExpression("customers.country");
-  Group->SetMaster(R);
-  auto* Detail = static_cast<TQRBand*>(Band(new TQRBand(R), "Detalle", 20));
-  Detail->SetBandType(rbDetail);
-  auto* Sub = static_cast<TQRSubDetail*>(Band(new TQRSubDetail(R), "Lineas", 18));
-  Sub->SetMaster(R);
-  auto* Child = static_cast<TQRChildBand*>(Band(new TQRChildBand(R), "Notas", 30));
-  Child->SetParentBand(Detail);
-  auto* Summary = static_cast<TQRBand*>(Band(new TQRBand(R), "Resumen", 26));
-  Summary->SetBandType(rbSummary);
-  auto* Footer = static_cast<TQRBand*>(Band(new TQRBand(R), "Pie", 22));
-  Footer->SetBandType(rbPageFooter);
-  Group->SetFooterBand(Summary);
-
-  auto Place = [&](TQRPrintable* P, const char* Name, TQRCustomBand* On, int L, int T, int W, int H) {
-    P->SetName(Name);
-    P->SetParent(On);
-    P->SetBounds(L, T, W, H);
-    return P;
-  };
-  auto* Label = static_cast<TQRLabel*>(Place(new TQRLabel(R), "lbTitulo", Title, 8, 4, 300, 24));
-  Label->SetCaption("Ventas por cliente \xe2\x80\x94 a\xc3\xb1o");
-  Label->Font()->SetSize(14);
-  Label->Font()->SetStyle({fsBold});
-  Label->SetAlignment(taCenter);
-  auto* Text = static_cast<TQRDBText*>(Place(new TQRDBText(R), "dbNombre", Detail, 8, 2, 200, 17));
-  Text->SetDataField("name");
-  auto* Expr = static_cast<TQRExpr*>(Place(new TQRExpr(R), "exTotal", Summary, 500, 4, 120, 17));
-  Expr->SetExpression("SUM(orders.total)");
-  Expr->SetMask("#,##0.00");
-  Expr->SetMaster(Sub);
-  auto* Sys = static_cast<TQRSysData*>(Place(new TQRSysData(R), "sdPagina", Footer, 600, 2, 80, 17));
-  Sys->SetData(qrsPageNumber);
-  Sys->SetText("P\xc3\xa1gina ");
-  auto* Memo = static_cast<TQRMemo*>(Place(new TQRMemo(R), "mmNotas", Child, 8, 2, 400, 26));
-  Memo->Lines()->SetText("Primera l\xc3\xadnea\nSegunda 'l\xc3\xadnea'");
-  auto* Shape = static_cast<TQRShape*>(Place(new TQRShape(R), "shLinea", Header, 0, 20, 718, 2));
-  Shape->SetShape(qrsHorLine);
-  Shape->Pen()->SetColor(clNavy);
-  auto* Image = static_cast<TQRImage*>(Place(new TQRImage(R), "imLogo", Title, 650, 2, 36, 36));
-  Image->SetStretch(true);
-  auto* Rich = static_cast<TQRRichText*>(Place(new TQRRichText(R), "rtNota", Child, 420, 2, 200, 26));
-  Rich->Lines()->Add("Texto con formato");
-  new TQRTextFilter(R);
-  return R;
-}
-
 TEST(ReportText, AReportBuiltInCodeWritesReadsAndWritesAgainTheSame) {
-  TObjectPtr<TQuickRep> R(BuildReport());
+  TObjectPtr<TQuickRep> R(SampleReports::BuildSampleReport());
   std::string First = ReportToText(R.get());
   TObjectPtr<TQuickRep> Copy(new TQuickRep(nullptr));
   ReadReportText(First, Copy.get());
@@ -193,13 +131,15 @@ TEST(ReportText, AReportBuiltInCodeWritesReadsAndWritesAgainTheSame) {
   auto* Label = dynamic_cast<TQRLabel*>(Copy->FindComponent("lbTitulo"));
   ASSERT_TRUE(Label);
   EXPECT_EQ(Label->Parent(), Copy->FindComponent("Titulo"));
-  EXPECT_EQ(Label->Font()->Size(), 14);
-  EXPECT_EQ(static_cast<TQRGroup*>(Copy->FindComponent("Grupo"))->FooterBand(), Copy->FindComponent("Resumen"));
-  EXPECT_EQ(static_cast<TQRExpr*>(Copy->FindComponent("exTotal"))->Master(), Copy->FindComponent("Lineas"));
+  EXPECT_EQ(Label->Font()->Height(), -26);
+  EXPECT_EQ(static_cast<TQRGroup*>(Copy->FindComponent("Grupo"))->FooterBand(), Copy->FindComponent("PieGrupo"));
+  EXPECT_EQ(static_cast<TQRExpr*>(Copy->FindComponent("exPedidos"))->Master(), Copy->FindComponent("Lineas"));
+  auto* Logo = dynamic_cast<TQRImage*>(Copy->FindComponent("imLogo"));
+  ASSERT_TRUE(Logo && Logo->Picture()->Graphic());
+  EXPECT_EQ(Logo->Picture()->Graphic()->Width(), 56);
 }
 
 TEST(ReportText, StoredMillimetresWinOverRoundedPixelsOnlyWherePixelsWereNotGiven) {
-  RegisterReportClasses();
   // A shape without Width keeps 65 pixels' worth; the label's pixels and
   // millimetres disagree by a rounding, and both are kept as written.
   const char* Text =

@@ -3,8 +3,9 @@
 // its properties say. The sample reports are painted whole as well; with
 // OMB_WRITE_SCREENSHOTS naming a folder, their pages are written there as
 // PNG images (docs/screenshots/README.md).
-#include "../controls/GuiTest.h"
-#include "SampleReports.h"
+#include "support/GuiTest.h"
+#include "support/RealReports.h"
+#include "support/SampleReports.h"
 #include "data/SqlDataSets.h"
 #include "reports/ReportPainting.h"
 
@@ -28,7 +29,6 @@ struct TShownReport {
 class Painting : public GuiTest {
 protected:
   void SetUp() override {
-    RegisterReportClasses();
     // Painting runs inside Qt's paint events, which hand errors here.
     Application->SetOnException([this](TObject*, Exception& E) { Errors.push_back(E.Message()); });
   }
@@ -58,15 +58,6 @@ protected:
     B->SetHeight(Height);
     B->SetColor(Color);
     return B;
-  }
-
-  // A printable of class T placed on Band, owned by the band's report.
-  template <class T>
-  static T* Put(TQRCustomBand* Band, int Left, int Top, int Width, int Height) {
-    auto* P = new T(Band->Owner());
-    P->SetParent(Band);
-    P->SetBounds(Left, Top, Width, Height);
-    return P;
   }
 
   static QImage Grab(TControl* C) { return C->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
@@ -775,7 +766,7 @@ const char* const BuiltInCode = "built-in-code";
 
 std::vector<std::string> SampleNames() {
   std::vector<std::string> R{BuiltInCode};
-  for (const std::string& F : SampleReports::RealReportFiles()) R.push_back(F.substr(0, F.rfind('.')));
+  for (const std::string& F : RealReportFileNames()) R.push_back(F.substr(0, F.rfind('.')));
   return R;
 }
 
@@ -786,8 +777,10 @@ TEST_P(SamplePages, PaintAsDesignedWithEveryBandNamed) {
   if (GetParam() == BuiltInCode) {
     Report = SampleReports::BuildSampleReport();
   } else {
+    std::string Path = RealReportPath(GetParam() + ".dfm");
+    if (!FileExists(Path)) GTEST_SKIP() << "real report files are not here";
     TObjectPtr<TQuickRep> Read(new TQuickRep(nullptr));
-    ImportReportText(ReadFileBytes(SampleReports::RealReportPath(GetParam() + ".dfm")), Read.get());
+    ImportReportText(ReadFileBytes(Path), Read.get());
     Report = Read.release();
   }
   auto S = Show(Report);

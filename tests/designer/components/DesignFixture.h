@@ -3,7 +3,7 @@
 // and real mouse input given in the coordinates the tests think in.
 #pragma once
 
-#include "../../controls/GuiTest.h"
+#include "support/GuiTest.h"
 #include "components/KorQRBand.h"
 #include "components/KorQRChildBand.h"
 #include "components/KorQRDBImage.h"

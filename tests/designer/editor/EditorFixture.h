@@ -4,7 +4,7 @@
 // with a band and controls on it, made as the editor makes components.
 #pragma once
 
-#include "../../controls/GuiTest.h"
+#include "support/GuiTest.h"
 #include "common/ombCommonU.h"
 #include "components/KorQRBand.h"
 #include "components/KorQRLabel.h"

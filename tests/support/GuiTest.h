@@ -1,5 +1,6 @@
 // Shared fixture of the GUI tests: a shown form to put controls on, pixel
-// counting on grabbed images, and the check that no window is left open.
+// counting on grabbed images, and the check that no window is left open;
+// and Put, which places a control as a user's click would.
 #pragma once
 
 #include "controls/Forms.h"
@@ -11,12 +12,21 @@
 
 #include <gtest/gtest.h>
 
+// A control of class T on Parent at the given bounds, owned by Parent's
+// owner (the report, for a printable on a band) or by Parent itself when it
+// has none (a form).
+template <class T>
+T* Put(TWinControl* Parent, int Left, int Top, int Width, int Height) {
+  auto* C = new T(Parent->Owner() ? Parent->Owner() : Parent);
+  C->SetParent(Parent);
+  C->SetBounds(Left, Top, Width, Height);
+  return C;
+}
+
 class GuiTest : public ::testing::Test {
 protected:
+  // The hooks a test set are cleared by the test main after it.
   void TearDown() override {
-    Application->SetMessageBoxHook(nullptr);
-    Application->SetOnMessage(nullptr);
-    Application->SetOnException(nullptr);
     QApplication::processEvents();
     for (QWidget* W : QApplication::topLevelWidgets())
       EXPECT_FALSE(W->isVisible()) << "window left open: " << W->metaObject()->className() << " "

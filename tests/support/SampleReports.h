@@ -1,6 +1,5 @@
-// Sample reports for the report tests: one designed in code with a band of
-// every kind and a printable of every kind, as a user would lay it out,
-// and the real report files of ../shared when they are there.
+// The sample report of the report tests: designed in code with a band of
+// every kind and a printable of every kind, as a user would lay it out.
 #pragma once
 
 #include "reports/Bands.h"
@@ -8,10 +7,7 @@
 #include "reports/Pictures.h"
 #include "reports/ReportFiles.h"
 
-#include <QDir>
-
 #include <string>
-#include <vector>
 
 namespace SampleReports {
 
@@ -42,7 +38,6 @@ inline TBitmap* NewLogo() {
 // a group per country with its footer, customers with their order lines
 // and notes, grand totals and a page footer.
 inline TQuickRep* BuildSampleReport() {
-  RegisterReportClasses();
   auto* R = new TQuickRep(nullptr);
   R->SetName("Ventas");
   R->SetReportTitle("Ventas por cliente");
@@ -218,19 +213,6 @@ inline TQuickRep* BuildSampleReport() {
 
   new TQRTextFilter(R);
   return R;
-}
-
-// The real report files (names without folder), sorted; none when the
-// shared folder is not there.
-inline std::vector<std::string> RealReportFiles() {
-  std::vector<std::string> R;
-  QDir D(QString::fromStdString(std::string(OMB_SHARED_DIR) + "/real-reports"));
-  for (const QString& F : D.entryList({"*.dfm"}, QDir::Files, QDir::Name)) R.push_back(F.toStdString());
-  return R;
-}
-
-inline std::string RealReportPath(const std::string& Name) {
-  return std::string(OMB_SHARED_DIR) + "/real-reports/" + Name;
 }
 
 }  // namespace SampleReports
