@@ -4,6 +4,7 @@
 
 #include "reports/ReportPainting.h"
 
+#include <QPainter>
 #include <QWidget>
 
 namespace {
@@ -175,6 +176,19 @@ void TQRCustomBand::ColorChanged() {
   inherited::ColorChanged();
   // Paint fills the background unless the band is transparent.
   if (QWidget* W = Widget()) W->setAutoFillBackground(false);
+}
+
+int TQRCustomBand::PrintHeight() const { return TenthsToPixels(FSize->Values(TQRBandSize::vHeight), 100); }
+
+void TQRCustomBand::DrawBand(QPainter& Painter, const TRect& R) const {
+  if (R.Width() <= 0 || R.Height() <= 0) return;
+  if (!TransparentBand()) Painter.fillRect(QRect(R.Left, R.Top, R.Width(), R.Height()), ColorToQColor(Color()));
+  if (FFrame->AnyFrame()) {
+    TCanvas C;
+    C.SetHandle(&Painter);
+    FFrame->Paint(C, R);
+    C.SetHandle(nullptr);
+  }
 }
 
 void TQRCustomBand::Paint() {
