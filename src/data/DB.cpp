@@ -3,6 +3,7 @@
 #include "classes/Consts.h"
 #include "classes/Streams.h"
 #include "data/DBConsts.h"
+#include "data/DataSources.h"
 
 #include <algorithm>
 #include <cmath>
@@ -459,6 +460,7 @@ void TFields::Remove(TField* Field) {
 
 OMB_IMPLEMENT_CLASS(TDataSet) {
   C.Declare("Active", &TDataSet::Active, &TDataSet::SetActive).Default(false);
+  C.Declare("UniDirectional", &TDataSet::UniDirectional, &TDataSet::SetUniDirectional).Default(false);
   C.Declare("BeforeOpen", &TDataSet::BeforeOpen, &TDataSet::SetBeforeOpen);
   C.Declare("AfterOpen", &TDataSet::AfterOpen, &TDataSet::SetAfterOpen);
   C.Declare("BeforeClose", &TDataSet::BeforeClose, &TDataSet::SetBeforeClose);
@@ -472,8 +474,29 @@ TDataSet::TDataSet(TComponent* AOwner) : TComponent(AOwner), FFields(new TFields
 // Descendants close in their own destructors (closing needs their
 // InternalClose); what is left here are the fields.
 TDataSet::~TDataSet() {
+  // Sources pointing here point nowhere from now on.
+  std::vector<TDataSource*> Sources = FDataSources;
+  for (TDataSource* S : Sources) S->SetDataSet(nullptr);
   DestroyFields();
   FFields->Free();
+}
+
+void TDataSet::SetUniDirectional(bool Value) {
+  if (Value == FUniDirectional) return;
+  if (FActive && !ComponentState().Contains(csLoading)) DatabaseError(SUniDirectionalActive);
+  FUniDirectional = Value;
+}
+
+void TDataSet::AddDataSource(TDataSource* Source) { FDataSources.push_back(Source); }
+
+void TDataSet::RemoveDataSource(TDataSource* Source) {
+  FDataSources.erase(std::remove(FDataSources.begin(), FDataSources.end(), Source), FDataSources.end());
+}
+
+void TDataSet::DataEvent(TDataEvent Event) {
+  std::vector<TDataSource*> Sources = FDataSources;
+  for (TDataSource* S : Sources)
+    if (std::find(FDataSources.begin(), FDataSources.end(), S) != FDataSources.end()) S->DataEvent(Event);
 }
 
 void TDataSet::SetActive(bool Value) {
@@ -500,6 +523,7 @@ void TDataSet::Open() {
   DoEvent(FBeforeOpen);
   try {
     FRecords.clear();
+    FFirstKept = 0;
     FAllFetched = false;
     FCurrent = 0;
     InternalOpen();
@@ -517,6 +541,7 @@ void TDataSet::Open() {
   FEof = FRecords.empty();
   DoEvent(FAfterOpen);
   DoEvent(FAfterScroll);
+  DataEvent(deUpdateState);
 }
 
 void TDataSet::Close() {
@@ -524,11 +549,13 @@ void TDataSet::Close() {
   DoEvent(FBeforeClose);
   FActive = false;
   DestroyFields();
-  std::vector<std::vector<QVariant>>().swap(FRecords);
+  std::deque<std::vector<QVariant>>().swap(FRecords);
+  FFirstKept = 0;
   InternalClose();
   FBof = FEof = true;
   FCurrent = 0;
   DoEvent(FAfterClose);
+  DataEvent(deUpdateState);
 }
 
 void TDataSet::CreateFields() {
@@ -557,7 +584,7 @@ void TDataSet::DestroyFields() {
 }
 
 bool TDataSet::FetchTo(int Index) {
-  while (static_cast<int>(FRecords.size()) <= Index && !FAllFetched) {
+  while (FetchedCount() <= Index && !FAllFetched) {
     std::vector<QVariant> Values;
     Values.reserve(FFieldDefs.size());
     bool Got;
@@ -575,7 +602,19 @@ bool TDataSet::FetchTo(int Index) {
     Values.resize(FFieldDefs.size());
     FRecords.push_back(std::move(Values));
   }
-  return Index < static_cast<int>(FRecords.size());
+  return Index < FetchedCount();
+}
+
+void TDataSet::DropPassed() {
+  if (!FUniDirectional) return;
+  while (FFirstKept < FCurrent - 1) {
+    FRecords.pop_front();
+    ++FFirstKept;
+  }
+}
+
+void TDataSet::CheckCanReach(int Index) const {
+  if (Index < FFirstKept) DatabaseError(SUniDirectional);
 }
 
 void TDataSet::DoEvent(const TDataSetNotifyEvent& Event) {
@@ -588,21 +627,31 @@ void TDataSet::CheckActive() const {
 
 void TDataSet::First() {
   CheckActive();
+  CheckCanReach(0);
   DoEvent(FBeforeScroll);
   FCurrent = 0;
   FBof = true;
   FEof = FRecords.empty();
   DoEvent(FAfterScroll);
+  DataEvent(deDataSetScroll);
 }
 
 void TDataSet::Last() {
   CheckActive();
   DoEvent(FBeforeScroll);
-  FetchAll();
-  FCurrent = std::max(0, static_cast<int>(FRecords.size()) - 1);
+  if (FUniDirectional) {
+    while (FetchTo(FCurrent + 1)) {
+      ++FCurrent;
+      DropPassed();
+    }
+  } else {
+    FetchAll();
+    FCurrent = std::max(0, FetchedCount() - 1);
+  }
   FEof = true;
-  FBof = FRecords.empty();
+  FBof = FetchedCount() == 0;
   DoEvent(FAfterScroll);
+  DataEvent(deDataSetScroll);
 }
 
 void TDataSet::Next() { MoveBy(1); }
@@ -611,6 +660,7 @@ void TDataSet::Prior() { MoveBy(-1); }
 int TDataSet::MoveBy(int Distance) {
   CheckActive();
   if (Distance == 0 || (Distance > 0 && FEof) || (Distance < 0 && FBof)) return 0;
+  if (Distance < 0) CheckCanReach(std::max(0, FCurrent + Distance));
   DoEvent(FBeforeScroll);
   FBof = FEof = false;
   int Moved = 0;
@@ -621,6 +671,7 @@ int TDataSet::MoveBy(int Distance) {
     }
     ++FCurrent;
     ++Moved;
+    DropPassed();
   }
   while (Moved > Distance) {
     if (FCurrent == 0) {
@@ -631,28 +682,35 @@ int TDataSet::MoveBy(int Distance) {
     --Moved;
   }
   DoEvent(FAfterScroll);
+  DataEvent(deDataSetScroll);
   return Moved;
 }
 
 int TDataSet::RecordCount() {
   if (!FActive) return 0;
+  if (FUniDirectional) return InternalRecordCount();
   FetchAll();
-  return static_cast<int>(FRecords.size());
+  return FetchedCount();
 }
+
+int TDataSet::InternalRecordCount() { DatabaseError(SRecordCountUnknown); }
 
 void TDataSet::SetRecNo(int Value) {
   CheckActive();
-  if (FRecords.empty()) return;
-  FetchTo(Value - 1);
-  int Target = std::clamp(Value - 1, 0, static_cast<int>(FRecords.size()) - 1);
+  if (FetchedCount() == 0) return;
+  // Read forward only as far as needed.
+  if (!FUniDirectional) FetchTo(Value - 1);
+  int Target = std::max(Value - 1, 0);
+  if (!FUniDirectional) Target = std::min(Target, FetchedCount() - 1);
   if (Target == FCurrent) return;
+  CheckCanReach(Target);
   FBof = FEof = false;
   MoveBy(Target - FCurrent);
 }
 
 const QVariant& TDataSet::FieldData(int FieldNo) const {
   if (!FActive || FRecords.empty()) return NullData;
-  const auto& Values = FRecords[static_cast<size_t>(FCurrent)];
+  const auto& Values = Record(FCurrent);
   if (FieldNo < 1 || FieldNo > static_cast<int>(Values.size())) return NullData;
   return Values[static_cast<size_t>(FieldNo - 1)];
 }

@@ -9,7 +9,9 @@
 //
 // Data sets here read: records are fetched from the source as the cursor
 // first reaches them and kept, so moving back costs nothing, and
-// RecordCount fetches the rest.
+// RecordCount fetches the rest. A UniDirectional data set keeps only the
+// current record and the one before it: a large result is read forward
+// once, in little memory.
 #pragma once
 
 #include "classes/Classes.h"
@@ -20,11 +22,13 @@
 #include <QVariant>
 
 #include <climits>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class TDataSet;
+class TDataSource;
 class TField;
 class TStream;
 
@@ -48,6 +52,10 @@ OMB_ENUM(TDataSetState, dsInactive, dsBrowse, dsEdit, dsInsert, dsSetKey, dsCalc
          dsOldValue, dsCurValue, dsBlockRead, dsInternalCalc)
 
 OMB_EVENT(TDataSetNotifyEvent, TDataSet*)
+
+// What a data set tells its data sources (DataSources.h).
+OMB_ENUM(TDataEvent, deFieldChange, deRecordChange, deDataSetChange, deDataSetScroll, deLayoutChange, deUpdateRecord,
+         deUpdateState, deCheckBrowseMode, dePropertyChange, deFieldListChange, deFocusControl)
 
 // ---------------------------------------------------------------------------
 // Fields
@@ -379,7 +387,8 @@ public:
   bool Bof() const { return FBof; }
   bool Eof() const { return FEof; }
   bool IsEmpty() const { return FRecords.empty(); }
-  // Fetches every remaining record.
+  // Every record of the data set: fetched to the end, or for a
+  // UniDirectional data set counted by the source without moving.
   int RecordCount();
   // 1-based number of the current record; 0 when closed or empty.
   int RecNo() const { return FActive && !FRecords.empty() ? FCurrent + 1 : 0; }
@@ -397,6 +406,13 @@ public:
   void UpdateFieldDefs();
   // The field names, or when closed the column names of the source.
   void GetFieldNames(TStrings* List);
+
+  // Reading forward only: each record is fetched once and dropped when the
+  // cursor is two records past it. Moving further back, or to the first
+  // record once it is gone, raises EDatabaseError. Changed while closed
+  // only (or while the component is being read).
+  bool UniDirectional() const { return FUniDirectional; }
+  void SetUniDirectional(bool Value);
 
   // Calls nest; controls showing the data set stop following it while any
   // call is pending.
@@ -436,23 +452,39 @@ protected:
   virtual bool FetchRecord(std::vector<QVariant>& Values) = 0;
   // Describes the columns without opening; by default opens and closes.
   virtual void InternalInitFieldDefs();
+  // The number of records of a UniDirectional data set, without reading
+  // them; by default the data set cannot tell and raises.
+  virtual int InternalRecordCount();
   void SetFieldDefs(std::vector<TFieldDef> Defs) { FFieldDefs = std::move(Defs); }
   void CheckActive() const;
 
 private:
+  friend class TDataSource;
   void CreateFields();
   void DestroyFields();
   // Fetches up to and including record Index; false when there is none.
   bool FetchTo(int Index);
   void FetchAll() { FetchTo(INT32_MAX); }
-  void MoveTo(int Index);
+  // Records held: those from FFirstKept on.
+  int FetchedCount() const { return FFirstKept + static_cast<int>(FRecords.size()); }
+  const std::vector<QVariant>& Record(int Index) const { return FRecords[static_cast<size_t>(Index - FFirstKept)]; }
+  // A UniDirectional data set lets go of what lies behind the record before the current one.
+  void DropPassed();
+  void CheckCanReach(int Index) const;
   void DoEvent(const TDataSetNotifyEvent& Event);
+  // Tells the data sources.
+  void DataEvent(TDataEvent Event);
+  void AddDataSource(TDataSource* Source);
+  void RemoveDataSource(TDataSource* Source);
 
   TFields* FFields;
   std::vector<TFieldDef> FFieldDefs;
-  std::vector<std::vector<QVariant>> FRecords;
+  std::deque<std::vector<QVariant>> FRecords;
+  int FFirstKept = 0;  // the number of the first record held, 0-based
   int FCurrent = 0;
   bool FActive = false;
+  bool FUniDirectional = false;
+  std::vector<TDataSource*> FDataSources;
   bool FStreamedActive = false;
   bool FAllFetched = false;
   bool FBof = true;

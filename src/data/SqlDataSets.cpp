@@ -1,6 +1,9 @@
 #include "data/SqlDataSets.h"
 
+#include "classes/Readers.h"
+#include "classes/Writers.h"
 #include "data/DBConsts.h"
+#include "data/DataSources.h"
 
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -12,6 +15,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -297,24 +301,59 @@ TFieldType FieldTypeOfSqlType(std::string_view DeclaredType, int& Size) {
 // TQuery
 // ---------------------------------------------------------------------------
 
+// Follows the master of a detail query.
+class TQuery::TMasterLink : public TDataLink {
+public:
+  explicit TMasterLink(TQuery* Query) : FQuery(Query) {}
+
+protected:
+  void ActiveChanged() override { FQuery->MasterChanged(); }
+  void RecordChanged() override { FQuery->MasterChanged(); }
+
+private:
+  TQuery* FQuery;
+};
+
 struct TQuery::TSqlState {
   std::string DatabaseName;
   std::string DriverName = "QSQLITE";
   TStringList* SQL = new TStringList;
+  TParams* Params = nullptr;
+  bool ParamCheck = true;
+  // The statement as the driver takes it, and the parameter of each marker.
+  mutable std::string Statement;
+  mutable std::vector<std::string> Markers;
+  mutable bool StatementKnown = false;
+  TDataSource* DataSource = nullptr;
+  std::unique_ptr<TMasterLink> Link;
+  bool FollowingMaster = false;
+  // The parameters the master's fields gave values to.
+  std::vector<std::string> FromMaster;
   // Empty while the data set holds no connection.
   std::string ConnectionKey;
+  // Prepared once and run again for each record of a master.
   std::unique_ptr<QSqlQuery> Query;
+  std::string Prepared;
+  bool Running = false;
   int ColumnCount = 0;
   int RowsAffected = -1;
 
-  ~TSqlState() { SQL->Free(); }
+  ~TSqlState() {
+    SQL->Free();
+    if (Params) Params->Free();
+  }
 };
 
 OMB_IMPLEMENT_CLASS(TQuery) {
   C.Publish("Active");
   C.Prop("DatabaseName", &TQuery::DatabaseName, &TQuery::SetDatabaseName);
+  C.Prop("DataSource", &TQuery::DataSource, &TQuery::SetDataSource);
   C.Prop("DriverName", &TQuery::DriverName, &TQuery::SetDriverName).Stored(&TQuery::IsDriverNameStored);
+  C.Prop("ParamCheck", &TQuery::ParamCheck, &TQuery::SetParamCheck).Default(true);
+  // Stored as ParamData, as the platform stores them.
+  C.Prop("Params", &TQuery::Params, &TQuery::SetParams).Stored(false);
   C.Prop("SQL", &TQuery::SQL, &TQuery::SetSQL);
+  C.Publish("UniDirectional");
   C.Publish("BeforeOpen");
   C.Publish("AfterOpen");
   C.Publish("BeforeClose");
@@ -324,14 +363,86 @@ OMB_IMPLEMENT_CLASS(TQuery) {
 }
 
 TQuery::TQuery(TComponent* AOwner) : TDataSet(AOwner), FSql(std::make_unique<TSqlState>()) {
+  FSql->Params = new TParams(this);
   FSql->SQL->SetOnChange(TNotifyEvent(this, &TQuery::SQLChanged));
 }
 
 TQuery::~TQuery() {
   // No events from a data set on its way out.
   Destroying();
+  FSql->Link.reset();
   Close();
   Disconnect();
+}
+
+void TQuery::DefineProperties(TFiler& Filer) {
+  inherited::DefineProperties(Filer);
+  Filer.DefineProperty(
+      "ParamData",
+      [this](TReader& R) {
+        if (R.ReadValue() != vaCollection) throw EReadError("ParamData is not a list of parameters");
+        R.ReadCollection(FSql->Params);
+      },
+      [this](TWriter& W) { W.WriteCollection(FSql->Params); }, FSql->Params->Count() > 0);
+}
+
+TParams* TQuery::Params() const { return FSql->Params; }
+
+void TQuery::SetParams(TParams* Value) { FSql->Params->Assign(Value); }
+
+bool TQuery::ParamCheck() const { return FSql->ParamCheck; }
+
+void TQuery::SetParamCheck(bool Value) {
+  if (Value == FSql->ParamCheck) return;
+  FSql->ParamCheck = Value;
+  SQLChanged(nullptr);
+}
+
+TDataSource* TQuery::DataSource() const { return FSql->DataSource; }
+
+void TQuery::SetDataSource(TDataSource* Value) {
+  if (Value == FSql->DataSource) return;
+  // A query that followed itself, directly or through others, would run
+  // again for ever.
+  for (TDataSource* S = Value; S;) {
+    auto* Q = dynamic_cast<TQuery*>(S->DataSet());
+    if (Q == this) DatabaseError(Format(SCircularDataLink, {Name().empty() ? std::string("the query") : Name()}));
+    S = Q ? Q->DataSource() : nullptr;
+  }
+  SetComponentReference<TDataSource>(this, FSql->DataSource, Value);
+  if (!Value) {
+    FSql->Link.reset();
+    return;
+  }
+  if (!FSql->Link) FSql->Link = std::make_unique<TMasterLink>(this);
+  FSql->Link->SetDataSource(Value);
+}
+
+void TQuery::Notification(TComponent* AComponent, TOperation Operation) {
+  inherited::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FSql->DataSource) {
+    FSql->DataSource = nullptr;
+    FSql->Link.reset();
+  }
+}
+
+void TQuery::MasterChanged() {
+  // Parameters are taken when the query opens; an open one runs again.
+  if (!Active() || FSql->FollowingMaster || ComponentState().Contains(csDestroying)) return;
+  // A master closing only to run again for its own master is open again at
+  // once: running for the moment between would be for nothing.
+  TDataSet* Master = FSql->Link ? FSql->Link->DataSet() : nullptr;
+  auto* MasterQuery = dynamic_cast<TQuery*>(Master);
+  if (MasterQuery && MasterQuery->FSql->FollowingMaster && !Master->Active()) return;
+  FSql->FollowingMaster = true;
+  try {
+    Close();
+    Open();
+  } catch (...) {
+    FSql->FollowingMaster = false;
+    throw;
+  }
+  FSql->FollowingMaster = false;
 }
 
 const std::string& TQuery::DatabaseName() const { return FSql->DatabaseName; }
@@ -366,16 +477,113 @@ void TQuery::SetSQL(TStrings* Value) {
 void TQuery::SQLChanged(TObject*) {
   Close();
   SetFieldDefs({});
+  FSql->Query.reset();
+  FSql->Prepared.clear();
+  FSql->StatementKnown = false;
+  std::vector<std::string> Names;
+  if (FSql->ParamCheck) ParseSQLParams(FSql->SQL->Text(), Names);
+  FSql->Params->Rebuild(Names);
 }
 
 int TQuery::RowsAffected() const { return FSql->RowsAffected; }
 
 bool TQuery::Connected() const { return !FSql->ConnectionKey.empty(); }
 
-std::string TQuery::StatementText() const {
-  std::string Text = Trim(FSql->SQL->Text());
-  if (Text.empty()) DatabaseError(SEmptySQLStatement);
-  return Text;
+const std::string& TQuery::StatementText() const {
+  if (!FSql->StatementKnown) {
+    std::string Text = Trim(FSql->SQL->Text());
+    if (Text.empty()) DatabaseError(SEmptySQLStatement);
+    FSql->Markers.clear();
+    FSql->Statement = FSql->ParamCheck ? ParseSQLParams(Text, FSql->Markers) : Text;
+    FSql->StatementKnown = true;
+  }
+  return FSql->Statement;
+}
+
+void TQuery::PrepareParams() {
+  TDataSet* Master = FSql->DataSource && FSql->DataSource->Enabled() ? FSql->DataSource->DataSet() : nullptr;
+  TParams* Params = FSql->Params;
+  if (Master && Master->Active()) {
+    FSql->FromMaster.clear();
+    for (int I = 0; I < Params->Count(); ++I) {
+      TParam* P = Params->Items(I);
+      if (TField* F = Master->FindField(P->Name())) {
+        P->AssignField(F);
+        FSql->FromMaster.push_back(P->Name());
+      }
+    }
+  } else if (Master) {
+    // Without its master's record a detail has no records either.
+    for (int I = 0; I < Params->Count(); ++I) {
+      TParam* P = Params->Items(I);
+      bool Given = std::find(FSql->FromMaster.begin(), FSql->FromMaster.end(), P->Name()) != FSql->FromMaster.end();
+      if (Given || !P->Bound()) P->Clear();
+    }
+  }
+  for (const std::string& Name : FSql->Markers) {
+    TParam* P = Params->FindParam(Name);
+    if (!P) DatabaseError(Format(SParameterNotFound, {Name}));
+    if (!P->Bound()) DatabaseError(Format(SNoParameterValue, {Name}));
+  }
+}
+
+namespace {
+
+// What the database is given for a parameter: its value in its type. SQLite
+// keeps dates as ISO text, the form the fields read back.
+QVariant ParamData(const TParam& P, bool Sqlite) {
+  auto Null = [](QMetaType::Type T) { return QVariant(QMetaType(T)); };
+  TFieldType T = P.DataType();
+  switch (T) {
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftAutoInc:
+    case ftLargeint: return P.IsNull() ? Null(QMetaType::LongLong) : QVariant(static_cast<qlonglong>(P.AsLargeInt()));
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD: return P.IsNull() ? Null(QMetaType::Double) : QVariant(P.AsFloat());
+    case ftBoolean: return P.IsNull() ? Null(QMetaType::Bool) : QVariant(P.AsBoolean());
+    case ftDate:
+    case ftTime:
+    case ftDateTime: {
+      if (P.IsNull()) return Sqlite ? Null(QMetaType::QString) : Null(QMetaType::QDateTime);
+      QDateTime DT = DateTimeToQDateTime(P.AsDateTime());
+      if (!DT.isValid()) throw EDatabaseError("Parameter '" + P.Name() + "' holds no valid date");
+      if (!Sqlite) return T == ftDate ? QVariant(DT.date()) : T == ftTime ? QVariant(DT.time()) : QVariant(DT);
+      const char* Pattern = T == ftDate ? "yyyy-MM-dd" : T == ftTime ? "HH:mm:ss" : "yyyy-MM-dd HH:mm:ss";
+      return DT.toString(QString::fromLatin1(Pattern));
+    }
+    case ftBlob:
+    case ftGraphic:
+    case ftBytes:
+    case ftVarBytes: {
+      if (P.IsNull()) return Null(QMetaType::QByteArray);
+      std::string B = P.AsString();
+      return QByteArray(B.data(), static_cast<qsizetype>(B.size()));
+    }
+    default: {
+      if (P.IsNull()) return Null(QMetaType::QString);
+      // A value whose type was never said goes as it is.
+      switch (P.Value().VarType()) {
+        case varBoolean: return P.AsBoolean();
+        case varDouble:
+        case varSingle:
+        case varCurrency: return P.AsFloat();
+        case varString:
+        case varOleStr: return QString::fromStdString(P.AsString());
+        default: return static_cast<qlonglong>(P.AsLargeInt());
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void TQuery::BindParams(QSqlQuery& Query) const {
+  bool Sqlite = FSql->DriverName == "QSQLITE";
+  for (size_t I = 0; I < FSql->Markers.size(); ++I)
+    Query.bindValue(static_cast<int>(I), ParamData(*FSql->Params->FindParam(FSql->Markers[I]), Sqlite));
 }
 
 void TQuery::Connect() {
@@ -391,6 +599,7 @@ void TQuery::Connect() {
 
 void TQuery::Disconnect() {
   FSql->Query.reset();
+  FSql->Prepared.clear();
   if (!Connected()) return;
   ReleaseConnection(FSql->ConnectionKey);
   FSql->ConnectionKey.clear();
@@ -398,36 +607,60 @@ void TQuery::Disconnect() {
 
 void TQuery::ExecSQL() {
   std::string Text = StatementText();
+  PrepareParams();
   Connect();
   QSqlQuery Query(ConnectionDatabase(FSql->ConnectionKey));
-  if (!Query.exec(Q(Text))) DatabaseError(ErrorText(Query.lastError()));
+  bool Ok = FSql->Markers.empty() ? Query.exec(Q(Text)) : Query.prepare(Q(Text));
+  if (Ok && !FSql->Markers.empty()) {
+    BindParams(Query);
+    Ok = Query.exec();
+  }
+  if (!Ok) DatabaseError(ErrorText(Query.lastError()));
   FSql->RowsAffected = Query.numRowsAffected();
 }
 
 void TQuery::InternalOpen() {
-  std::string Text = StatementText();
+  const std::string& Text = StatementText();
+  PrepareParams();
   Connect();
-  auto Query = std::make_unique<QSqlQuery>(ConnectionDatabase(FSql->ConnectionKey));
-  // Records are kept by the data set as they come: the driver need not keep them too.
-  Query->setForwardOnly(true);
-  if (!Query->exec(Q(Text))) DatabaseError(ErrorText(Query->lastError()));
+  bool WithParams = !FSql->Markers.empty();
+  if (!FSql->Query || FSql->Prepared != Text) {
+    FSql->Query.reset();
+    FSql->Prepared.clear();
+    auto Query = std::make_unique<QSqlQuery>(ConnectionDatabase(FSql->ConnectionKey));
+    // Records are kept by the data set as they come: the driver need not keep them too.
+    Query->setForwardOnly(true);
+    // Without parameters the text is run as it is: Qt would take a ":x" in
+    // a comment for a parameter of its own.
+    if (WithParams && !Query->prepare(Q(Text))) DatabaseError(ErrorText(Query->lastError()));
+    FSql->Query = std::move(Query);
+    FSql->Prepared = Text;
+  }
+  QSqlQuery& Query = *FSql->Query;
+  BindParams(Query);
+  if (!(WithParams ? Query.exec() : Query.exec(Q(Text)))) DatabaseError(ErrorText(Query.lastError()));
+  FSql->Running = true;
   // A statement without columns has already run; it only cannot be browsed.
-  std::vector<TFieldDef> Defs = DescribeColumns(*Query);
+  std::vector<TFieldDef> Defs = DescribeColumns(Query);
   if (Defs.empty()) DatabaseError(SNoResultSet);
   FSql->ColumnCount = static_cast<int>(Defs.size());
   SetFieldDefs(std::move(Defs));
-  FSql->Query = std::move(Query);
 }
 
-void TQuery::InternalClose() { FSql->Query.reset(); }
+void TQuery::InternalClose() {
+  // The statement stays prepared for the next run; only its results go.
+  if (FSql->Query && FSql->Running) FSql->Query->finish();
+  FSql->Running = false;
+}
 
 bool TQuery::FetchRecord(std::vector<QVariant>& Values) {
   QSqlQuery* Query = FSql->Query.get();
-  if (!Query) return false;
+  if (!Query || !FSql->Running) return false;
   if (!Query->next()) {
     QSqlError E = Query->lastError();
-    // Done with the statement: SQLite holds a read lock while it lives.
-    FSql->Query.reset();
+    // Done with the results: SQLite holds a read lock until they are let go.
+    Query->finish();
+    FSql->Running = false;
     if (E.isValid()) DatabaseError(ErrorText(E));
     return false;
   }
@@ -438,6 +671,24 @@ bool TQuery::FetchRecord(std::vector<QVariant>& Values) {
 // Describes the columns without running the statement where the driver
 // allows; otherwise only a SELECT is run for it, never a statement that
 // could change data.
+int TQuery::InternalRecordCount() {
+  std::string Text = StatementText();
+  // A trailing ';' would end the inner statement.
+  while (!Text.empty() && (Text.back() == ';' || static_cast<unsigned char>(Text.back()) <= ' ')) Text.pop_back();
+  PrepareParams();
+  Connect();
+  QSqlQuery Query(ConnectionDatabase(FSql->ConnectionKey));
+  Query.setForwardOnly(true);
+  QString Count = Q("SELECT COUNT(*) FROM (" + Text + "\n)");
+  bool Ok = FSql->Markers.empty() ? Query.exec(Count) : Query.prepare(Count);
+  if (Ok && !FSql->Markers.empty()) {
+    BindParams(Query);
+    Ok = Query.exec();
+  }
+  if (!Ok || !Query.next()) DatabaseError(ErrorText(Query.lastError()));
+  return Query.value(0).toInt();
+}
+
 void TQuery::InternalInitFieldDefs() {
   std::string Text = StatementText();
   Connect();
@@ -464,10 +715,10 @@ void TQuery::InternalInitFieldDefs() {
 }
 
 void RegisterDataSetClasses() {
-  RegisterClasses({TQuery::StaticClass(), TStringField::StaticClass(), TSmallintField::StaticClass(),
-                   TIntegerField::StaticClass(), TWordField::StaticClass(), TAutoIncField::StaticClass(),
-                   TLargeintField::StaticClass(), TFloatField::StaticClass(), TCurrencyField::StaticClass(),
-                   TBooleanField::StaticClass(), TDateTimeField::StaticClass(), TDateField::StaticClass(),
-                   TTimeField::StaticClass(), TBlobField::StaticClass(), TMemoField::StaticClass(),
-                   TGraphicField::StaticClass()});
+  RegisterClasses({TQuery::StaticClass(), TDataSource::StaticClass(), TStringField::StaticClass(),
+                   TSmallintField::StaticClass(), TIntegerField::StaticClass(), TWordField::StaticClass(),
+                   TAutoIncField::StaticClass(), TLargeintField::StaticClass(), TFloatField::StaticClass(),
+                   TCurrencyField::StaticClass(), TBooleanField::StaticClass(), TDateTimeField::StaticClass(),
+                   TDateField::StaticClass(), TTimeField::StaticClass(), TBlobField::StaticClass(),
+                   TMemoField::StaticClass(), TGraphicField::StaticClass()});
 }

@@ -10,8 +10,12 @@
 #pragma once
 
 #include "data/DB.h"
+#include "data/Params.h"
 
 #include <memory>
+
+class QSqlQuery;
+class TDataSource;
 
 // The field type a declared column type stands for ("VARCHAR(40)", "DATE",
 // "MONEY", "IMAGE"), with SQLite's rules of type affinity for names it does
@@ -36,9 +40,27 @@ public:
   const std::string& DriverName() const;
   void SetDriverName(const std::string& Value);
   bool IsDriverNameStored() const;
-  // The statement; changing it closes the data set.
+  // The statement; changing it closes the data set and, with ParamCheck,
+  // lists its :Name parameters in Params afresh.
   TStrings* SQL() const;
   void SetSQL(TStrings* Value);
+  // The statement's parameters, given to the database with their types.
+  TParams* Params() const;
+  void SetParams(TParams* Value);
+  // Raises EDatabaseError "Parameter 'X' not found".
+  TParam* ParamByName(std::string_view Name) const { return Params()->ParamByName(Name); }
+  int ParamCount() const { return Params()->Count(); }
+  // Whether the statement is read for :Name parameters; without it the text
+  // goes to the database as it is.
+  bool ParamCheck() const;
+  void SetParamCheck(bool Value);
+  // The master: each parameter named as one of the master data set's fields
+  // takes that field's value at the master's current record, and the query
+  // runs again whenever the master moves or opens; other parameters keep
+  // their own values (null, while the master is closed, for those without
+  // one). Raises EDatabaseError when the query would follow itself.
+  TDataSource* DataSource() const;
+  void SetDataSource(TDataSource* Value);
 
   // Runs a statement that returns no records; raises EDatabaseError with the
   // driver's message.
@@ -53,13 +75,25 @@ protected:
   void InternalClose() override;
   bool FetchRecord(std::vector<QVariant>& Values) override;
   void InternalInitFieldDefs() override;
+  // The parameters go as ParamData, when there are any.
+  void DefineProperties(TFiler& Filer) override;
+  // Counted by the database: SELECT COUNT(*) over the statement.
+  int InternalRecordCount() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
   struct TSqlState;
+  class TMasterLink;
   void Connect();
   void Disconnect();
-  std::string StatementText() const;
+  // The statement as the driver takes it, with "?" for each parameter.
+  const std::string& StatementText() const;
   void SQLChanged(TObject* Sender);
+  // Fills the parameters the master gives, then checks that each has a value.
+  void PrepareParams();
+  // Binds the parameters to a prepared query, one value per marker.
+  void BindParams(QSqlQuery& Query) const;
+  void MasterChanged();
 
   std::unique_ptr<TSqlState> FSql;
 };

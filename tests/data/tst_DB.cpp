@@ -56,6 +56,57 @@ TEST_F(MemoryDataTest, CursorWalksForwardAndBackWithinBounds) {
   EXPECT_EQ(Seen, 0);
 }
 
+TEST_F(MemoryDataTest, UniDirectionalDataSetsReadForwardKeepingOneRecordBack) {
+  Exec("CREATE TABLE t (n INTEGER)");
+  for (int I = 1; I <= 5; ++I) Exec("INSERT INTO t VALUES (" + IntToStr(I * 10) + ")");
+  TQuery* Q = NewQuery("SELECT n FROM t ORDER BY n", "Forward");
+  Q->SetUniDirectional(true);
+  Q->Open();
+  Q->First();  // still there
+  // Counted by the database, without reading or moving.
+  EXPECT_EQ(Q->RecordCount(), 5);
+  ExpectAt(Q, {1, true, false}, "open");
+  Q->Next();
+  Q->Next();
+  ExpectAt(Q, {3, false, false}, "two on");
+  Q->Prior();
+  EXPECT_EQ(Q->FieldByName("n")->AsInteger(), 20) << "the record before is kept";
+  Q->Next();
+  try {
+    Q->MoveBy(-2);
+    FAIL();
+  } catch (const EDatabaseError& E) {
+    EXPECT_EQ(E.Message(), "Forward: Operation not allowed on a unidirectional dataset");
+  }
+  ExpectAt(Q, {3, false, false}, "a refused move stays");
+  EXPECT_THROW(Q->First(), EDatabaseError);
+  EXPECT_THROW(Q->SetRecNo(1), EDatabaseError);
+  Q->SetRecNo(4);
+  EXPECT_EQ(Q->FieldByName("n")->AsInteger(), 40);
+  Q->Last();
+  ExpectAt(Q, {5, false, true}, "last");
+  EXPECT_EQ(Q->FieldByName("n")->AsInteger(), 50);
+  Q->Prior();
+  EXPECT_EQ(Q->FieldByName("n")->AsInteger(), 40);
+
+  EXPECT_THROW(Q->SetUniDirectional(false), EDatabaseError) << "not while open";
+  Q->Close();
+  Q->SetUniDirectional(false);
+  Q->Open();
+  Q->Last();
+  Q->First();
+  EXPECT_EQ(Q->FieldByName("n")->AsInteger(), 10);
+
+  // Walking a unidirectional data set reads each record once, as a report does.
+  TQuery* W = NewQuery("SELECT n FROM t WHERE n > 20 ORDER BY n");
+  W->SetUniDirectional(true);
+  W->Open();
+  int Sum = 0;
+  for (; !W->Eof(); W->Next()) Sum += W->FieldByName("n")->AsInteger();
+  EXPECT_EQ(Sum, 120);
+  EXPECT_EQ(W->RecordCount(), 3);
+}
+
 TEST_F(MemoryDataTest, EmptyAndSingleRecordResults) {
   Exec("CREATE TABLE t (n INTEGER)");
   TQuery* Empty = Open("SELECT n FROM t");

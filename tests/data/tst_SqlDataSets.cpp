@@ -273,8 +273,9 @@ TEST_F(FileDataTest, PublishedPropertiesAreReadAndWrittenByName) {
   TPropList Props;
   GetPropInfos(Q->ClassInfo(), Props);
   for (PPropInfo P : Props) Names.push_back(P->Name);
-  EXPECT_EQ(Names, (std::vector<std::string>{"Name", "Tag", "Active", "DatabaseName", "DriverName", "SQL", "BeforeOpen",
-                                             "AfterOpen", "BeforeClose", "AfterClose", "BeforeScroll", "AfterScroll"}));
+  EXPECT_EQ(Names, (std::vector<std::string>{"Name", "Tag", "Active", "DatabaseName", "DataSource", "DriverName",
+                                             "ParamCheck", "Params", "SQL", "UniDirectional", "BeforeOpen", "AfterOpen",
+                                             "BeforeClose", "AfterClose", "BeforeScroll", "AfterScroll"}));
 
   EXPECT_EQ(GetPropValue(Q, "DatabaseName"), Variant(File));
   EXPECT_EQ(GetPropValue(Q, "DriverName"), Variant("QSQLITE"));

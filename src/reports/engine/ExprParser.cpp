@@ -2,6 +2,9 @@
 // to the run's data sets, once per run.
 #include "reports/engine/Expressions_p.h"
 
+#include <QChar>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -26,11 +29,21 @@ struct TLexeme {
   double Number = 0;
 };
 
-bool IsNameStart(char C) {
-  return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || C == '_' || static_cast<unsigned char>(C) >= 0x80;
-}
 bool IsDigit(char C) { return C >= '0' && C <= '9'; }
-bool IsNameChar(char C) { return IsNameStart(C) || IsDigit(C); }
+
+// The length in bytes of the letter (any script's: field names may be
+// "Descripción") or underscore at I; 0 when there is none.
+size_t LetterAt(const std::string& S, size_t I) {
+  unsigned char C = static_cast<unsigned char>(S[I]);
+  if (C < 0x80) return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || C == '_';
+  size_t N = C >= 0xF0 ? 4 : C >= 0xE0 ? 3 : C >= 0xC0 ? 2 : 1;
+  if (I + N > S.size()) return 0;
+  std::u16string U = Utf8ToUtf16(std::string_view(S).substr(I, N));
+  char32_t Code = U.size() == 2 ? QChar::surrogateToUcs4(U[0], U[1]) : U.empty() ? 0 : U[0];
+  return QChar::isLetter(Code) ? N : 0;
+}
+
+size_t NameCharAt(const std::string& S, size_t I) { return IsDigit(S[I]) ? 1 : LetterAt(S, I); }
 
 struct TFunction {
   const char* Name;
@@ -135,7 +148,8 @@ private:
           while (I < S.size() && IsDigit(S[I])) ++I;
         }
       }
-      if (I < S.size() && IsNameStart(S[I])) Fail(I, "unexpected character '" + std::string(1, S[I]) + "' in number");
+      if (I < S.size() && LetterAt(S, I))
+        Fail(I, "unexpected character '" + S.substr(I, LetterAt(S, I)) + "' in number");
       FTok.Kind = TToken::Number;
       FTok.Text = S.substr(Start, I - Start);
       // Always with a point, whatever the user's separator.
@@ -170,9 +184,9 @@ private:
       I = End + 1;
       return;
     }
-    if (IsNameStart(C)) {
+    if (LetterAt(S, I)) {
       size_t Start = I;
-      while (I < S.size() && IsNameChar(S[I])) ++I;
+      for (size_t N; I < S.size() && (N = NameCharAt(S, I)) > 0;) I += N;
       FTok.Kind = TToken::Name;
       FTok.Text = S.substr(Start, I - Start);
       return;
@@ -223,10 +237,30 @@ private:
     return N;
   }
 
+  // Evaluation recurses as deep as the tree, and parsing as deep as the
+  // brackets: text nested beyond any real expression is refused rather
+  // than allowed to exhaust the stack.
+  static constexpr int MaxDepth = 1000;
+  static constexpr int MaxNesting = 200;
+
+  void Adopt(TNode& Parent, std::unique_ptr<TNode> Child) {
+    Parent.Depth = std::max(Parent.Depth, Child->Depth + 1);
+    if (Parent.Depth > MaxDepth) Fail(Parent.Offset, "expression too long or nested too deeply");
+    Parent.Args.push_back(std::move(Child));
+  }
+
+  struct TNested {
+    explicit TNested(TParser& P) : Parser(P) {
+      if (++Parser.FNesting > MaxNesting) Parser.Fail(Parser.FTok.Offset, "expression nested too deeply");
+    }
+    ~TNested() { --Parser.FNesting; }
+    TParser& Parser;
+  };
+
   std::unique_ptr<TNode> Binary(TOp Op, size_t Offset, std::unique_ptr<TNode> L, std::unique_ptr<TNode> R) {
     auto N = Make(Op, Offset);
-    N->Args.push_back(std::move(L));
-    N->Args.push_back(std::move(R));
+    Adopt(*N, std::move(L));
+    Adopt(*N, std::move(R));
     return N;
   }
 
@@ -254,9 +288,10 @@ private:
 
   std::unique_ptr<TNode> ParseNot() {
     if (!IsKeyword("NOT")) return ParseComparison();
+    TNested Guard(*this);
     auto N = Make(TOp::Not, FTok.Offset);
     Next();
-    N->Args.push_back(ParseNot());
+    Adopt(*N, ParseNot());
     return N;
   }
 
@@ -300,12 +335,14 @@ private:
 
   std::unique_ptr<TNode> ParseUnary() {
     if (IsOperator("-")) {
+      TNested Guard(*this);
       auto N = Make(TOp::Negate, FTok.Offset);
       Next();
-      N->Args.push_back(ParseUnary());
+      Adopt(*N, ParseUnary());
       return N;
     }
     if (IsOperator("+")) {
+      TNested Guard(*this);
       Next();
       return ParseUnary();
     }
@@ -328,6 +365,7 @@ private:
         return N;
       }
       case TToken::Open: {
+        TNested Guard(*this);
         Next();
         auto N = ParseOr();
         Expect(TToken::Close, "')'");
@@ -364,9 +402,10 @@ private:
     bool Aggregate = IsAggregate(F->Op);
     if (Aggregate && FInAggregate) Fail(Name.Offset, UpperCase(Name.Text) + " inside an aggregate");
     FInAggregate += Aggregate;
+    TNested Guard(*this);
     if (FTok.Kind != TToken::Close) {
       for (;;) {
-        N->Args.push_back(ParseOr());
+        Adopt(*N, ParseOr());
         if (FTok.Kind != TToken::Comma) break;
         Next();
       }
@@ -457,6 +496,7 @@ private:
   size_t FPos = 0;
   TLexeme FTok;
   int FInAggregate = 0;
+  int FNesting = 0;
 };
 
 }  // namespace

@@ -143,19 +143,11 @@ std::string PictureOfQtFormat(const QString& Qt) {
     }
     I += N;
   }
+  // What held the time zone goes with it: "H:mm:ss (t)".
+  for (size_t At; (At = R.find("()")) != std::string::npos;) R.erase(At, 2);
   R = Trim(R);
   if (AmPm) R += " ampm";
   return R;
-}
-
-TQRDateFormats LocaleDateFormats() {
-  TQRDateFormats F;
-  QLocale L = QLocale::system();
-  // Without a locale of its own a Spanish user gets the day first.
-  if (L.language() == QLocale::C) return F;
-  F.ShortDateFormat = PictureOfQtFormat(L.dateFormat(QLocale::ShortFormat));
-  F.LongTimeFormat = PictureOfQtFormat(L.timeFormat(QLocale::LongFormat));
-  return F;
 }
 
 std::string Pad(int Value, int Width) {
@@ -304,8 +296,17 @@ void AppendDateTime(std::string& R, std::string_view F, const TParts& P, TDateTi
 
 }  // namespace
 
+TQRDateFormats DateFormatsOf(const QLocale& Locale) {
+  TQRDateFormats F;
+  // Without a locale of its own a Spanish user gets the day first.
+  if (Locale.language() == QLocale::C) return F;
+  F.ShortDateFormat = PictureOfQtFormat(Locale.dateFormat(QLocale::ShortFormat));
+  F.LongTimeFormat = PictureOfQtFormat(Locale.timeFormat(QLocale::LongFormat));
+  return F;
+}
+
 TQRDateFormats& DateFormats() {
-  static TQRDateFormats Formats = LocaleDateFormats();
+  static TQRDateFormats Formats = DateFormatsOf(QLocale::system());
   return Formats;
 }
 

@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+class QLocale;
+
 enum class TQRValueKind : uint8_t { Null, Number, String, Boolean, Date };
 
 class TQRValue {
@@ -68,6 +70,9 @@ struct TQRDateFormats {
   std::string LongTimeFormat = "hh:nn:ss";
 };
 TQRDateFormats& DateFormats();
+// The pictures of a locale's short date and long time, so widened; the
+// defaults above for the C locale.
+TQRDateFormats DateFormatsOf(const QLocale& Locale);
 
 // The platform's FormatDateTime: d dd ddd dddd (day, names), ddddd (short
 // date), m mm mmm mmmm (month, names; minutes right after h or before s),

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 
+#include <chrono>
 #include <cmath>
 
 using namespace ExprDetail;
@@ -38,8 +39,9 @@ namespace {
 
 TDateTime CurrentDateTime() { return QDateTimeToDateTime(QDateTime::currentDateTime()); }
 
-// Taken when the program is loaded: as close to its start as a library gets.
-const TDateTime ProgramStart = CurrentDateTime();
+// Taken when the program is loaded, as close to its start as a library
+// gets; by the clock alone, as other units may not be ready yet.
+const std::chrono::system_clock::time_point ProgramStart = std::chrono::system_clock::now();
 
 }  // namespace
 
@@ -51,7 +53,10 @@ int TQRExprContext::PageNumber() const { return 0; }
 int TQRExprContext::ColumnNumber() const { return 0; }
 std::string TQRExprContext::ReportTitle() const { return {}; }
 TDateTime TQRExprContext::Now() const { return CurrentDateTime(); }
-TDateTime TQRExprContext::AppStartTime() const { return ProgramStart; }
+TDateTime TQRExprContext::AppStartTime() const {
+  auto Ms = std::chrono::duration_cast<std::chrono::milliseconds>(ProgramStart.time_since_epoch()).count();
+  return QDateTimeToDateTime(QDateTime::fromMSecsSinceEpoch(Ms));
+}
 
 std::string TQRExprContext::AppName() const {
   std::string Name = QCoreApplication::applicationName().toStdString();

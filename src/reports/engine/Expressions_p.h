@@ -64,6 +64,8 @@ struct TNode {
   TOp Op = TOp::Literal;
   // Byte offset of the node's token in the expression, for messages.
   size_t Offset = 0;
+  // Levels of the tree from here down: evaluation recurses that deep.
+  int Depth = 1;
   std::vector<std::unique_ptr<TNode>> Args;
   TQRValue Value;  // Literal
 
