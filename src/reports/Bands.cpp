@@ -91,16 +91,20 @@ void TQRCustomBand::Notification(TComponent* AComponent, TOperation Operation) {
 }
 
 bool TQRCustomBand::ColumnWise() const {
-  switch (FBandType) {
+  // A child band is as its parent; child bands that follow one another in
+  // a ring have none to go by.
+  const TQRCustomBand* B = this;
+  for (int Steps = 0; B->FBandType == rbChild; ++Steps) {
+    auto* Ch = dynamic_cast<const TQRChildBand*>(B);
+    if (!Ch || !Ch->ParentBand() || Steps > 1000) return false;
+    B = Ch->ParentBand();
+  }
+  switch (B->FBandType) {
     case rbDetail:
     case rbSubDetail:
     case rbGroupHeader:
     case rbGroupFooter:
     case rbColumnHeader: return true;
-    case rbChild:
-      if (auto* Ch = dynamic_cast<const TQRChildBand*>(this); Ch && Ch->ParentBand())
-        return Ch->ParentBand()->ColumnWise();
-      return false;
     default: return false;
   }
 }

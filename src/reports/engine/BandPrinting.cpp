@@ -57,8 +57,8 @@ bool TReportRun::PrintBand(TQRCustomBand* Band, TPlacing Placing) {
       if (Ch->PrintOrder() == Order) PrintBand(Ch, Placing);
   };
   if (Print) {
-    if (FPendingRecord && std::find(FPendingRecord->Bands.begin(), FPendingRecord->Bands.end(), Band) !=
-                              FPendingRecord->Bands.end()) {
+    if (FPendingRecord &&
+        std::find(FPendingRecord->Bands.begin(), FPendingRecord->Bands.end(), Band) != FPendingRecord->Bands.end()) {
       TLevel* Level = FPendingRecord;
       FPendingRecord = nullptr;
       RecordAggregates(*Level);
@@ -368,7 +368,8 @@ void TReportRun::Place(TBandShot& Shot, TPlacing Placing) {
         DrawPart(Shot, R, From, From + Room);
         Trace(R);
       }
-      Warn("The band " + Band->Name() + " is taller than the room a page has for it: it is cut at the foot of the page");
+      Warn("The band " + Band->Name() +
+           " is taller than the room a page has for it: it is cut at the foot of the page");
       return;
     }
     int To = Cut(Shot, From, Room);

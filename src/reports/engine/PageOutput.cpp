@@ -89,7 +89,8 @@ void TPdfSink::End() {
   FPainter->end();
   FPainter.reset();
   FWriter.reset();
-  if (!FFile->commit()) throw EReportOutputError("Cannot write " + FFileName + ": " + FFile->errorString().toStdString());
+  if (!FFile->commit())
+    throw EReportOutputError("Cannot write " + FFileName + ": " + FFile->errorString().toStdString());
   FFile.reset();
 }
 
@@ -98,7 +99,8 @@ void TPdfSink::End() {
 // ---------------------------------------------------------------------------
 
 TPngSink::TPngSink(std::string Folder, int DotsPerInch) : FFolder(std::move(Folder)), FDpi(DotsPerInch) {
-  if (FDpi < 10 || FDpi > 1200) throw EReportOutputError(Format("A resolution of %d dots per inch is out of range", {FDpi}));
+  if (FDpi < 10 || FDpi > 1200)
+    throw EReportOutputError(Format("A resolution of %d dots per inch is out of range", {FDpi}));
   if (!QDir().mkpath(Q(FFolder))) throw EReportOutputError("Cannot make the folder " + FFolder);
 }
 
@@ -148,8 +150,8 @@ void TPrinterSink::WritePage(const TRecordedPage& Page, int Number) {
   if ((FFrom > 0 && Number < FFrom) || (FTo > 0 && Number > FTo)) return;
   if (!FPainter) {
     FPainter = std::make_unique<QPainter>();
-    if (!FPainter->begin(&FPrinter)) throw EReportOutputError("The printer " + FPrinter.printerName().toStdString() +
-                                                              " cannot be printed on");
+    if (!FPainter->begin(&FPrinter))
+      throw EReportOutputError("The printer " + FPrinter.printerName().toStdString() + " cannot be printed on");
   } else {
     FPrinter.newPage();
   }

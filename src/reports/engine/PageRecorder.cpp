@@ -88,9 +88,9 @@ struct TDrawText {
 };
 
 using TCommand =
-    std::variant<TSetPen, TSetBrush, TSetBrushOrigin, TSetBackground, TSetTransform, TSetClipEnabled,
-                 TSetClipRegion, TSetClipPath, TSetHints, TSetComposition, TSetOpacity, TDrawRects, TDrawLines,
-                 TDrawEllipse, TDrawPath, TDrawPoints, TDrawPolygon, TDrawImage, TDrawTiled, TDrawText>;
+    std::variant<TSetPen, TSetBrush, TSetBrushOrigin, TSetBackground, TSetTransform, TSetClipEnabled, TSetClipRegion,
+                 TSetClipPath, TSetHints, TSetComposition, TSetOpacity, TDrawRects, TDrawLines, TDrawEllipse, TDrawPath,
+                 TDrawPoints, TDrawPolygon, TDrawImage, TDrawTiled, TDrawText>;
 
 template <class... T>
 struct TOverloaded : T... {
@@ -234,54 +234,53 @@ void TRecordedPage::Play(QPainter& Painter) const {
   QFont Current;
   bool HasFont = false;
   for (const TCommand& C : FRecording->Commands) {
-    std::visit(TOverloaded{
-                   [&](const TSetPen& S) { Painter.setPen(S.Pen); },
-                   [&](const TSetBrush& S) { Painter.setBrush(S.Brush); },
-                   [&](const TSetBrushOrigin& S) { Painter.setBrushOrigin(S.Origin); },
-                   [&](const TSetBackground& S) {
-                     Painter.setBackgroundMode(S.Mode);
-                     Painter.setBackground(S.Brush);
-                   },
-                   [&](const TSetTransform& S) { Painter.setWorldTransform(S.Transform * Base); },
-                   [&](const TSetClipEnabled& S) { Painter.setClipping(S.Enabled); },
-                   [&](const TSetClipRegion& S) { Painter.setClipRegion(S.Region, S.Operation); },
-                   [&](const TSetClipPath& S) { Painter.setClipPath(S.Path, S.Operation); },
-                   [&](const TSetHints& S) {
-                     Painter.setRenderHints(~QPainter::RenderHints(), false);
-                     Painter.setRenderHints(S.Hints, true);
-                   },
-                   [&](const TSetComposition& S) { Painter.setCompositionMode(S.Mode); },
-                   [&](const TSetOpacity& S) { Painter.setOpacity(S.Opacity); },
-                   [&](const TDrawRects& D) { Painter.drawRects(D.Rects.data(), static_cast<int>(D.Rects.size())); },
-                   [&](const TDrawLines& D) { Painter.drawLines(D.Lines.data(), static_cast<int>(D.Lines.size())); },
-                   [&](const TDrawEllipse& D) { Painter.drawEllipse(D.Rect); },
-                   [&](const TDrawPath& D) { Painter.drawPath(D.Path); },
-                   [&](const TDrawPoints& D) {
-                     Painter.drawPoints(D.Points.data(), static_cast<int>(D.Points.size()));
-                   },
-                   [&](const TDrawPolygon& D) {
-                     int N = static_cast<int>(D.Points.size());
-                     switch (D.Mode) {
-                       case QPaintEngine::PolylineMode: Painter.drawPolyline(D.Points.data(), N); break;
-                       case QPaintEngine::WindingMode: Painter.drawPolygon(D.Points.data(), N, Qt::WindingFill); break;
-                       case QPaintEngine::ConvexMode: Painter.drawConvexPolygon(D.Points.data(), N); break;
-                       default: Painter.drawPolygon(D.Points.data(), N, Qt::OddEvenFill); break;
-                     }
-                   },
-                   [&](const TDrawImage& D) { Painter.drawImage(D.Target, D.Image, D.Source, D.Flags); },
-                   [&](const TDrawTiled& D) { Painter.drawTiledPixmap(D.Target, D.Pixmap, D.Offset); },
-                   [&](const TDrawText& D) {
-                     // Consecutive texts mostly share their font: set it
-                     // only when it changes.
-                     if (!HasFont || !(D.Font == Current)) {
-                       Current = D.Font;
-                       HasFont = true;
-                       Painter.setFont(DeviceFont(D.Font, Painter));
-                     }
-                     Painter.drawText(D.Baseline, D.Text);
-                   },
-               },
-               C);
+    std::visit(
+        TOverloaded{
+            [&](const TSetPen& S) { Painter.setPen(S.Pen); },
+            [&](const TSetBrush& S) { Painter.setBrush(S.Brush); },
+            [&](const TSetBrushOrigin& S) { Painter.setBrushOrigin(S.Origin); },
+            [&](const TSetBackground& S) {
+              Painter.setBackgroundMode(S.Mode);
+              Painter.setBackground(S.Brush);
+            },
+            [&](const TSetTransform& S) { Painter.setWorldTransform(S.Transform * Base); },
+            [&](const TSetClipEnabled& S) { Painter.setClipping(S.Enabled); },
+            [&](const TSetClipRegion& S) { Painter.setClipRegion(S.Region, S.Operation); },
+            [&](const TSetClipPath& S) { Painter.setClipPath(S.Path, S.Operation); },
+            [&](const TSetHints& S) {
+              Painter.setRenderHints(~QPainter::RenderHints(), false);
+              Painter.setRenderHints(S.Hints, true);
+            },
+            [&](const TSetComposition& S) { Painter.setCompositionMode(S.Mode); },
+            [&](const TSetOpacity& S) { Painter.setOpacity(S.Opacity); },
+            [&](const TDrawRects& D) { Painter.drawRects(D.Rects.data(), static_cast<int>(D.Rects.size())); },
+            [&](const TDrawLines& D) { Painter.drawLines(D.Lines.data(), static_cast<int>(D.Lines.size())); },
+            [&](const TDrawEllipse& D) { Painter.drawEllipse(D.Rect); },
+            [&](const TDrawPath& D) { Painter.drawPath(D.Path); },
+            [&](const TDrawPoints& D) { Painter.drawPoints(D.Points.data(), static_cast<int>(D.Points.size())); },
+            [&](const TDrawPolygon& D) {
+              int N = static_cast<int>(D.Points.size());
+              switch (D.Mode) {
+                case QPaintEngine::PolylineMode: Painter.drawPolyline(D.Points.data(), N); break;
+                case QPaintEngine::WindingMode: Painter.drawPolygon(D.Points.data(), N, Qt::WindingFill); break;
+                case QPaintEngine::ConvexMode: Painter.drawConvexPolygon(D.Points.data(), N); break;
+                default: Painter.drawPolygon(D.Points.data(), N, Qt::OddEvenFill); break;
+              }
+            },
+            [&](const TDrawImage& D) { Painter.drawImage(D.Target, D.Image, D.Source, D.Flags); },
+            [&](const TDrawTiled& D) { Painter.drawTiledPixmap(D.Target, D.Pixmap, D.Offset); },
+            [&](const TDrawText& D) {
+              // Consecutive texts mostly share their font: set it
+              // only when it changes.
+              if (!HasFont || !(D.Font == Current)) {
+                Current = D.Font;
+                HasFont = true;
+                Painter.setFont(DeviceFont(D.Font, Painter));
+              }
+              Painter.drawText(D.Baseline, D.Text);
+            },
+        },
+        C);
   }
   Painter.restore();
 }

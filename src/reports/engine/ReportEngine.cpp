@@ -10,6 +10,9 @@
 #include <memory>
 
 TReportRunResult RunReport(TCustomQuickRep& Report, TPageSink& Sink, const TReportRunOptions& Options) {
+  // Controls print through the runner: a run needs one, even in a program
+  // that never asked for previews.
+  if (!ReportRunner()) InstallReportEngine();
   TReportRun Run(Report, Sink, Options);
   return Run.Execute();
 }
@@ -28,7 +31,8 @@ std::unique_ptr<QPrinter> NewReportPrinter(const TCustomQuickRep& Report) {
   QPrinterInfo Info = QPrinterInfo::defaultPrinter();
   if (Info.isNull()) {
     QList<QPrinterInfo> All = QPrinterInfo::availablePrinters();
-    if (All.isEmpty()) throw EReportError("No printer is installed: the report " + Report.Name() + " cannot be printed");
+    if (All.isEmpty())
+      throw EReportError("No printer is installed: the report " + Report.Name() + " cannot be printed");
     Info = All.front();
   }
   auto Printer = std::make_unique<QPrinter>(Info, QPrinter::HighResolution);

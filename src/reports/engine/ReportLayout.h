@@ -12,7 +12,7 @@ class TCustomQuickRep;
 
 // The page as the report's Page describes it.
 struct TPageGeometry {
-  int Width = 0;   // the paper as oriented
+  int Width = 0;  // the paper as oriented
   int Height = 0;
   TRect Printable;  // inside the margins
   int Columns = 1;

@@ -23,7 +23,8 @@ namespace {
 QString Q(const std::string& S) { return QString::fromStdString(S); }
 
 QString Counted(int N, const char* One, const char* Many) {
-  return N == 1 ? QStringLiteral("1 %1").arg(QString::fromUtf8(One)) : QStringLiteral("%1 %2").arg(N).arg(QString::fromUtf8(Many));
+  return N == 1 ? QStringLiteral("1 %1").arg(QString::fromUtf8(One))
+                : QStringLiteral("%1 %2").arg(N).arg(QString::fromUtf8(Many));
 }
 
 }  // namespace
@@ -102,12 +103,16 @@ void TReportPreview::BuildActions() {
     FView->setCurrentPage(std::clamp(Page, 1, std::max(1, PageCount())));
     UpdateStatus();
   };
-  Add("firstPage", "Primera", QStyle::SP_MediaSkipBackward, [Go] { Go(1); }, QKeySequence(Qt::Key_Home));
-  Add("previousPage", "Anterior", QStyle::SP_ArrowLeft, [this, Go] { Go(CurrentPage() - 1); },
+  Add(
+      "firstPage", "Primera", QStyle::SP_MediaSkipBackward, [Go] { Go(1); }, QKeySequence(Qt::Key_Home));
+  Add(
+      "previousPage", "Anterior", QStyle::SP_ArrowLeft, [this, Go] { Go(CurrentPage() - 1); },
       QKeySequence(Qt::Key_PageUp));
-  Add("nextPage", "Siguiente", QStyle::SP_ArrowRight, [this, Go] { Go(CurrentPage() + 1); },
+  Add(
+      "nextPage", "Siguiente", QStyle::SP_ArrowRight, [this, Go] { Go(CurrentPage() + 1); },
       QKeySequence(Qt::Key_PageDown));
-  Add("lastPage", "Última", QStyle::SP_MediaSkipForward, [this, Go] { Go(PageCount()); }, QKeySequence(Qt::Key_End));
+  Add(
+      "lastPage", "Última", QStyle::SP_MediaSkipForward, [this, Go] { Go(PageCount()); }, QKeySequence(Qt::Key_End));
   Bar->addSeparator();
   Add("fitPage", "Página entera", QStyle::SP_TitleBarMaxButton, [this] { FView->fitInView(); });
   Add("fitWidth", "Ancho de página", QStyle::SP_ToolBarHorizontalExtensionButton, [this] { FView->fitToWidth(); });
@@ -116,8 +121,10 @@ void TReportPreview::BuildActions() {
     FView->setZoomFactor(1.0);
   });
   Bar->addSeparator();
-  Add("print", "Imprimir…", QStyle::SP_DialogYesButton, [this] { AskPrint(); }, QKeySequence::Print);
-  Add("savePdf", "Guardar como PDF…", QStyle::SP_DialogSaveButton, [this] { AskSavePdf(); }, QKeySequence::Save);
+  Add(
+      "print", "Imprimir…", QStyle::SP_DialogYesButton, [this] { AskPrint(); }, QKeySequence::Print);
+  Add(
+      "savePdf", "Guardar como PDF…", QStyle::SP_DialogSaveButton, [this] { AskSavePdf(); }, QKeySequence::Save);
   Bar->addSeparator();
   Add("close", "Cerrar", QStyle::SP_DialogCloseButton, [this] { reject(); });
 }
@@ -144,16 +151,18 @@ void TReportPreview::UpdateStatus() {
   FStatus->setToolTip(All.join(QLatin1Char('\n')));
 }
 
-void TReportPreview::SavePdf(const QString& FileName) { WritePdf(FPages.Pages(), FPages.Paper(), FileName.toStdString()); }
+void TReportPreview::SavePdf(const QString& FileName) {
+  WritePdf(FPages.Pages(), FPages.Paper(), FileName.toStdString());
+}
 
 void TReportPreview::PrintOn(QPrinter& Printer, int FromPage, int ToPage) {
   PrintPages(FPages.Pages(), FPages.Paper(), Printer, FromPage, ToPage);
 }
 
 void TReportPreview::AskSavePdf() {
-  QString Name = QFileDialog::getSaveFileName(this, QStringLiteral("Guardar como PDF"), Q(FName) + QStringLiteral(".pdf"),
-                                              QStringLiteral("Documentos PDF (*.pdf)"), nullptr,
-                                              QFileDialog::DontUseNativeDialog);
+  QString Name =
+      QFileDialog::getSaveFileName(this, QStringLiteral("Guardar como PDF"), Q(FName) + QStringLiteral(".pdf"),
+                                   QStringLiteral("Documentos PDF (*.pdf)"), nullptr, QFileDialog::DontUseNativeDialog);
   if (Name.isEmpty()) return;
   if (!Name.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) Name += QStringLiteral(".pdf");
   try {

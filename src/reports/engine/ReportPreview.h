@@ -19,8 +19,7 @@ class TReportPreview : public QDialog {
 public:
   // Shows Pages, as Report's preview settings say (size, position, state,
   // first zoom). Report is only read here.
-  TReportPreview(const TCustomQuickRep& Report, TPageStore Pages, TReportRunResult Result,
-                 QWidget* Parent = nullptr);
+  TReportPreview(const TCustomQuickRep& Report, TPageStore Pages, TReportRunResult Result, QWidget* Parent = nullptr);
   ~TReportPreview() override;
 
   QPrintPreviewWidget* View() const { return FView; }

@@ -65,9 +65,7 @@ std::string TRunContext::MissingDefaultDataSet() const {
   return {};
 }
 
-bool TRunContext::FindVariable(std::string_view Name, TQRValue& Value) const {
-  return FRun.FindVariable(Name, Value);
-}
+bool TRunContext::FindVariable(std::string_view Name, TQRValue& Value) const { return FRun.FindVariable(Name, Value); }
 
 int TRunContext::PageNumber() const { return FRun.PageNumber(); }
 int TRunContext::ColumnNumber() const { return FRun.ColumnNumber(); }
@@ -124,7 +122,6 @@ TReportRunResult TReportRun::Execute() {
       StartPage();
       for (TQRCustomBand* B : FTitles) PrintBand(B);
       PrintColumnHeader();
-      FFreshTop = FFlow.NextTop(true);
       if (!Empty) RunLevel(Root);
       for (TQRCustomBand* B : FSummaries) PrintBand(B);
       FinishPage(true);
@@ -394,8 +391,8 @@ void TReportRun::OpenData() {
     try {
       L->DataSet->Open();
     } catch (const Exception& E) {
-      throw EReportError("The data set " + L->DataSet->Name() + " of " + FReport.Name() + " cannot be opened: " +
-                         E.Message());
+      throw EReportError("The data set " + L->DataSet->Name() + " of " + FReport.Name() +
+                         " cannot be opened: " + E.Message());
     }
     FOpened.push_back(L->DataSet);
   }
@@ -479,8 +476,8 @@ void TReportRun::RunLevel(TLevel& Level) {
       try {
         D->Open();
       } catch (const Exception& E) {
-        throw EReportError("The data set " + D->Name() + " of " + Level.Owner->Name() + " cannot be opened: " +
-                           E.Message());
+        throw EReportError("The data set " + D->Name() + " of " + Level.Owner->Name() +
+                           " cannot be opened: " + E.Message());
       }
       FOpened.push_back(D);
     }
@@ -620,8 +617,14 @@ void TReportRun::StartPage() {
   if (FPageNumber > 1) {
     PrintColumnHeader();
     ReprintGroupHeaders();
+    FFreshTop = FFlow.NextTop(true);
+  } else {
+    // Where bands will start on the pages to come, below their headers.
+    FFreshTop = FFlow.Page().Printable.Top;
+    for (auto* List : {&FPageHeaders, &FColumnHeaders})
+      for (TQRCustomBand* B : *List)
+        if (B->Enabled()) FFreshTop += B->PrintHeight();
   }
-  FFreshTop = FFlow.NextTop(true);
 }
 
 void TReportRun::FinishPage(bool Last) {

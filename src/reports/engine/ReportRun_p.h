@@ -42,7 +42,20 @@ private:
   const TLevel* FLevel;
 };
 
-enum class TItemKind { Label, DBText, Expr, SysData, Memo, ExprMemo, Shape, Image, DBImage, RichText, DBRichText, Other };
+enum class TItemKind {
+  Label,
+  DBText,
+  Expr,
+  SysData,
+  Memo,
+  ExprMemo,
+  Shape,
+  Image,
+  DBImage,
+  RichText,
+  DBRichText,
+  Other
+};
 
 // A printable as the run knows it, its expressions compiled once.
 struct TPrintItem {
@@ -184,8 +197,8 @@ private:
   std::vector<TQRCustomBand*> FTitles, FPageHeaders, FPageFooters, FColumnHeaders, FSummaries;
   std::set<std::string> FSaid;  // warnings and errors given, each once
   mutable std::map<std::string, TDataSet*> FDataSetsByName;
-  TQRSimpleExprContext FFunctions;  // the report's named values
-  std::vector<TDataSet*> FOpened;   // closed again when the run ends
+  TQRSimpleExprContext FFunctions;   // the report's named values
+  std::vector<TDataSet*> FOpened;    // closed again when the run ends
   TLevel* FPendingRecord = nullptr;  // whose record its band is about to print
 
   // The page being drawn.
@@ -193,8 +206,8 @@ private:
   std::unique_ptr<TRecordedPage> FPage;
   std::unique_ptr<TPageRecorder> FRecorder;
   std::unique_ptr<QPainter> FPainter;
-  int FFreshTop = 0;    // where bands start on this page, below its headers
-  int FFooterTop = 0;   // the page footers placed so far
+  int FFreshTop = 0;                    // where bands start on this page, below its headers
+  int FFooterTop = 0;                   // the page footers placed so far
   const TBandShot* FDrawing = nullptr;  // the band whose controls print
   int FDrawFrom = 0, FDrawTo = 0;       // the part of it on this page
   TRect FDrawArea;                      // where that part lies on the page
