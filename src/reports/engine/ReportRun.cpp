@@ -83,8 +83,10 @@ TReportRun::~TReportRun() {
   auto& Runs = ActiveRuns();
   if (auto It = Runs.find(&FReport); It != Runs.end() && It->second == this) Runs.erase(It);
   if (FPainter && FPainter->isActive()) FPainter->end();
-  for (TDataSet* D : FOpened)
+  for (auto [D, WasForward] : FOpened) {
     if (D->Active()) D->Close();
+    D->SetUniDirectional(WasForward);
+  }
 }
 
 TReportRun* TReportRun::Active(const TCustomQuickRep* Report) {
@@ -115,7 +117,7 @@ TReportRunResult TReportRun::Execute() {
   FSink.Begin(TPaper::OfReport(FReport));
   if (PrintIt) {
     TLevel& Root = *FLevels.front();
-    bool Empty = Root.DataSet && Root.DataSet->IsEmpty();
+    bool Empty = Root.DataSet && Root.DataSet->Active() && Root.DataSet->IsEmpty();
     if (Empty && !FReport.PrintIfEmpty()) {
       Warn("The report has no records to print");
     } else {
@@ -369,33 +371,38 @@ void TReportRun::CompileItem(TPrintItem& Item) {
           else
             Missing({Name});
         }
-        if (D && !D->Active()) {
-          D->Open();
-          FOpened.push_back(D);
-        }
+        if (D) OpenDataSet(D, false);
         break;
       }
       default: break;
     }
-  } catch (const EDatabaseError& E) {
-    throw EReportError(Item.Control->Name() + ": " + E.Message());
   } catch (const Exception& E) {
     Item.Failure = E.Message();
     Fail(Item.Control, E.Message());
   }
 }
 
-void TReportRun::OpenData() {
-  for (const auto& L : FLevels) {
-    if (!L->DataSet || L->DataSet->Active() || L->Kind != TLevel::Report) continue;
-    try {
-      L->DataSet->Open();
-    } catch (const Exception& E) {
-      throw EReportError("The data set " + L->DataSet->Name() + " of " + FReport.Name() +
-                         " cannot be opened: " + E.Message());
-    }
-    FOpened.push_back(L->DataSet);
+bool TReportRun::OpenDataSet(TDataSet* D, bool Forward) {
+  if (D->Active()) return true;
+  if (FUnopened.count(D)) return false;
+  bool WasForward = D->UniDirectional();
+  try {
+    // Read once, forward: a long report holds one record at a time.
+    if (Forward) D->SetUniDirectional(true);
+    D->Open();
+  } catch (const Exception& E) {
+    D->SetUniDirectional(WasForward);
+    FUnopened.insert(D);
+    Fail(nullptr, "The data set " + D->Name() + " cannot be opened (" + E.Message() + "): what it shows prints empty");
+    return false;
   }
+  FOpened.push_back({D, WasForward});
+  return true;
+}
+
+void TReportRun::OpenData() {
+  TLevel& Root = *FLevels.front();
+  if (Root.DataSet) OpenDataSet(Root.DataSet, true);
   for (const auto& L : FLevels)
     if (L->DataSet == nullptr && !L->MissingDataSet.empty())
       Warn("Data set " + L->MissingDataSet + " is not available: what it shows prints empty");
@@ -471,16 +478,8 @@ TQRValue TReportRun::GroupValue(TLevel& Level, TGroupState& G) {
 void TReportRun::RunLevel(TLevel& Level) {
   TDataSet* D = Level.DataSet;
   Level.Count = 0;
+  if (D && !OpenDataSet(D, false)) D = nullptr;
   if (D && Level.Kind != TLevel::Loop && Level.Kind != TLevel::Strings) {
-    if (!D->Active()) {
-      try {
-        D->Open();
-      } catch (const Exception& E) {
-        throw EReportError("The data set " + D->Name() + " of " + Level.Owner->Name() +
-                           " cannot be opened: " + E.Message());
-      }
-      FOpened.push_back(D);
-    }
     D->First();
     if (D->Eof()) {
       if (Level.Kind == TLevel::SubDetail && Level.PrintIfEmpty) {

@@ -152,6 +152,9 @@ private:
   // The context an item's expressions read in: its master's for TQRExpr.
   TRunContext& ContextOf(const TPrintItem& Item) const;
   void OpenData();
+  // Opens D unless it is open; a data set that cannot be opened is an error
+  // of the run, and what it shows prints empty.
+  bool OpenDataSet(TDataSet* D, bool Forward);
 
   // The walk over the data (ReportRun.cpp).
   void RunLevel(TLevel& Level);
@@ -197,8 +200,9 @@ private:
   std::vector<TQRCustomBand*> FTitles, FPageHeaders, FPageFooters, FColumnHeaders, FSummaries;
   std::set<std::string> FSaid;  // warnings and errors given, each once
   mutable std::map<std::string, TDataSet*> FDataSetsByName;
-  TQRSimpleExprContext FFunctions;   // the report's named values
-  std::vector<TDataSet*> FOpened;    // closed again when the run ends
+  TQRSimpleExprContext FFunctions;                  // the report's named values
+  std::vector<std::pair<TDataSet*, bool>> FOpened;  // closed again when the run ends
+  std::set<TDataSet*> FUnopened;
   TLevel* FPendingRecord = nullptr;  // whose record its band is about to print
 
   // The page being drawn.
