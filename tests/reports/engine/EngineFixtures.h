@@ -12,10 +12,61 @@
 #include "reports/engine/ReportEngine.h"
 
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 
+#include <optional>
 #include <string>
 #include <vector>
+
+// The text a page shows, with where each piece starts (its baseline).
+struct TPageText {
+  QPointF At;
+  std::string Text;
+  QFont Font;
+  QColor Color;
+};
+
+// Catches the text of a replayed page.
+class TTextCatcher : public QPaintDevice {
+public:
+  std::vector<TPageText> Texts;
+  QPaintEngine* paintEngine() const override { return &FEngine; }
+
+protected:
+  int metric(PaintDeviceMetric M) const override {
+    switch (M) {
+      case PdmWidth: return 2000;
+      case PdmHeight: return 2000;
+      case PdmDpiX:
+      case PdmDpiY:
+      case PdmPhysicalDpiX:
+      case PdmPhysicalDpiY: return 96;
+      case PdmDepth: return 32;
+      case PdmDevicePixelRatio: return 1;
+      case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
+      default: return 1000;
+    }
+  }
+
+private:
+  struct TEngine : QPaintEngine {
+    TTextCatcher& Owner;
+    QColor Pen;
+    explicit TEngine(TTextCatcher& O) : QPaintEngine(AllFeatures), Owner(O) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    Type type() const override { return User; }
+    void updateState(const QPaintEngineState& S) override {
+      if (S.state() & DirtyPen) Pen = S.pen().color();
+    }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawTextItem(const QPointF& P, const QTextItem& Item) override {
+      Owner.Texts.push_back({painter()->transform().map(P), Item.text().toStdString(), Item.font(), Pen});
+    }
+  };
+  mutable TEngine FEngine{*this};
+};
 
 class ReportFixture : public MemoryDataTest {
 public:
@@ -127,6 +178,28 @@ public:
     Painter.scale(Scale, Scale);
     P.Play(Painter);
     return Image;
+  }
+
+  // The text of page Index (from 0), piece by piece in the order drawn.
+  std::vector<TPageText> PageTexts(size_t Index) const {
+    TTextCatcher Catcher;
+    {
+      QPainter P(&Catcher);
+      Pages.Pages().at(Index).Play(P);
+    }
+    return Catcher.Texts;
+  }
+  // All of it, a piece a line.
+  std::string PageText(size_t Index) const {
+    std::string R;
+    for (const TPageText& T : PageTexts(Index)) R += T.Text + "\n";
+    return R;
+  }
+  // The first piece of text that is Text, or nothing.
+  std::optional<TPageText> FindText(size_t Index, const std::string& Text) const {
+    for (const TPageText& T : PageTexts(Index))
+      if (T.Text == Text) return T;
+    return std::nullopt;
   }
 
   // A table Name with the rows given as SQL values.

@@ -227,8 +227,9 @@ const TLayoutCase LayoutCases[] = {
     {"DisabledBandsAndBandsTheirBeforePrintLeavesOut",
      [](RunTest& T) {
        T.AddBand("T", 20, rbTitle)->SetEnabled(false);
-       T.AddBand("D", 10)->SetBeforePrint(
-           [&T](TQRCustomBand*, bool& Print) { Print = T.Report->DataSet()->FieldByName("country")->AsString() == "ES"; });
+       T.AddBand("D", 10)->SetBeforePrint([&T](TQRCustomBand*, bool& Print) {
+         Print = T.Report->DataSet()->FieldByName("country")->AsString() == "ES";
+       });
        T.Report->SetDataSet(T.Customers());
      },
      "1: D D"},
@@ -283,9 +284,9 @@ TEST_F(RunTest, AStretchingMemoPushesWhatIsBelowItAndItsBand) {
     return -1;
   };
   int Beside = FirstInkRow(150, 250, 0);
-  EXPECT_TRUE(Beside >= 20 && Beside < 37) << Beside;       // beside: where designed
-  EXPECT_GE(FirstInkRow(0, 100, 4 * Line), 20 + Grown);     // below: under the memo
-  EXPECT_EQ(FirstInkRow(0, 100, 20 + Grown + 17), -1);       // and nothing further down
+  EXPECT_TRUE(Beside >= 20 && Beside < 37) << Beside;    // beside: where designed
+  EXPECT_GE(FirstInkRow(0, 100, 4 * Line), 20 + Grown);  // below: under the memo
+  EXPECT_EQ(FirstInkRow(0, 100, 20 + Grown + 17), -1);   // and nothing further down
 }
 
 TEST_F(RunTest, AStretchingMemoTallerThanAPageGoesOnOverThePages) {
@@ -316,8 +317,8 @@ TEST_F(RunTest, EventsOfTheReportAndItsBandsRunInTurn) {
   int Records = 0;
   Report->SetOnNeedData([&](TObject*, bool& More) { More = ++Records <= 2; });
   Run();
-  EXPECT_EQ(Events, (std::vector<std::string>{"report", "page", "before", "after", "before", "after", "end page",
-                                              "done"}));
+  EXPECT_EQ(Events,
+            (std::vector<std::string>{"report", "page", "before", "after", "before", "after", "end page", "done"}));
 }
 
 TEST_F(RunTest, AReportItsBeforePrintRefusesHasNoPages) {
