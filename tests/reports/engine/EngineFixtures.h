@@ -14,10 +14,23 @@
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QProcess>
 
 #include <optional>
 #include <string>
 #include <vector>
+
+// What a poppler tool says of a PDF file (pdftotext, pdfinfo, pdffonts);
+// nothing when the tool is not installed.
+inline std::optional<std::string> PdfTool(const char* Tool, const std::string& Pdf, QStringList Args = {}) {
+  QProcess P;
+  Args << QString::fromStdString(Pdf);
+  if (QLatin1String(Tool) == QLatin1String("pdftotext")) Args << QStringLiteral("-");
+  P.start(QString::fromLatin1(Tool), Args);
+  if (!P.waitForStarted()) return std::nullopt;
+  P.waitForFinished(60000);
+  return P.readAllStandardOutput().toStdString();
+}
 
 // The text a page shows, with where each piece starts (its baseline).
 struct TPageText {

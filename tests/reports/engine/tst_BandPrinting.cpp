@@ -39,9 +39,9 @@ public:
     return {Left, Right};
   }
   TQuery* Sales() {
-    return Table("sales", "id INTEGER, region VARCHAR(10), qty INTEGER, price REAL, day DATE",
-                 {"1, 'North', 2, 10.5, '2024-03-05'", "2, 'North', 3, 4.25, '2024-03-06'",
-                  "3, 'South', 1, 100, '2024-03-07'"});
+    return Table(
+        "sales", "id INTEGER, region VARCHAR(10), qty INTEGER, price REAL, day DATE",
+        {"1, 'North', 2, 10.5, '2024-03-05'", "2, 'North', 3, 4.25, '2024-03-06'", "3, 'South', 1, 100, '2024-03-07'"});
   }
 };
 
@@ -124,8 +124,7 @@ TEST_F(PrintTest, AggregatesCountTheRecordsOfTheirMasterAndResetAfterPrinting) {
   TReportRunResult R = Run();
   ASSERT_TRUE(R.Errors.empty()) << R.Errors.front();
   // A running total counts the record it prints with.
-  EXPECT_EQ(PageText(0),
-            "21,00\n33,75\nSubtotal 33,75 en 2\n133,75\nSubtotal 100 en 1\nTotal 133,75 (100)\n");
+  EXPECT_EQ(PageText(0), "21,00\n33,75\nSubtotal 33,75 en 2\n133,75\nSubtotal 100 en 1\nTotal 133,75 (100)\n");
 }
 
 TEST_F(PrintTest, ASubDetailsSumsItsOwnRecordsForItsMaster) {
@@ -195,8 +194,7 @@ TEST_F(PrintTest, AFailingExpressionPrintsTheMarkerAndTheRunSaysWhere) {
   AddExpr(D, "Unknown", "nosuchfield", 120, 0);
   TReportRunResult R = Run();
   ASSERT_EQ(R.Errors.size(), 2u);
-  EXPECT_NE(R.Errors[0].find("Broken: Error in expression 'qty +* 2' at position"), std::string::npos)
-      << R.Errors[0];
+  EXPECT_NE(R.Errors[0].find("Broken: Error in expression 'qty +* 2' at position"), std::string::npos) << R.Errors[0];
   EXPECT_NE(R.Errors[1].find("Unknown: "), std::string::npos) << R.Errors[1];
   std::optional<TPageText> Marker = FindText(0, "#ERROR");
   ASSERT_TRUE(Marker);
