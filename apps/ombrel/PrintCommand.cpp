@@ -39,7 +39,8 @@ void AnchorDatabases(TComponent* Root, const QDir& Folder) {
     TComponent* C = Root->Components(I);
     if (auto* Q = dynamic_cast<TQuery*>(C); Q && RelativeFileName(Q->DatabaseName())) {
       bool Active = Q->Active();
-      Q->SetDatabaseName(QDir::cleanPath(Folder.absoluteFilePath(QString::fromStdString(Q->DatabaseName()))).toStdString());
+      Q->SetDatabaseName(
+          QDir::cleanPath(Folder.absoluteFilePath(QString::fromStdString(Q->DatabaseName()))).toStdString());
       if (Active) Q->Open();
     }
     AnchorDatabases(C, Folder);

@@ -86,8 +86,8 @@ struct TColumn {
   int X, W;
   bool Right;
 };
-constexpr TColumn Columns[] = {{"order_id", 0, 50, true},   {"customer", 60, 130, false}, {"product", 200, 110, false},
-                               {"qty", 320, 40, true},      {"price", 370, 70, true},     {"note", 450, 268, false}};
+constexpr TColumn Columns[] = {{"order_id", 0, 50, true}, {"customer", 60, 130, false}, {"product", 200, 110, false},
+                               {"qty", 320, 40, true},    {"price", 370, 70, true},     {"note", 450, 268, false}};
 
 struct TReportFixture {
   TObjectPtr<TComponent> Owner{new TComponent(nullptr)};

@@ -25,7 +25,8 @@ public:
     ASSERT_TRUE(QDir(Root.path()).mkpath(QStringLiteral("samples")));
     ASSERT_TRUE(QDir(Root.path()).mkpath(QStringLiteral("build/share/ombrel")));
     for (const char* F : {"sample-data.dfm", "orders.rpt", "labels.rpt"})
-      QFile::copy(QStringLiteral(OMB_SAMPLES_DIR "/") + QLatin1String(F), Root.filePath(QStringLiteral("samples/")) + QLatin1String(F));
+      QFile::copy(QStringLiteral(OMB_SAMPLES_DIR "/") + QLatin1String(F),
+                  Root.filePath(QStringLiteral("samples/")) + QLatin1String(F));
     QFile::copy(QStringLiteral(OMB_SAMPLE_DB), Root.filePath(QStringLiteral("build/share/ombrel/sample.sqlite")));
   }
 
@@ -68,6 +69,18 @@ TEST_F(PrintCommand, WithoutItsDataAReportPrintsEmptyAndWarns) {
             std::string::npos)
       << R.Errors;
   EXPECT_TRUE(FileExists(In("out.pdf")));
+}
+
+TEST_F(PrintCommand, AReportWrittenElsewhereIsReadAsImportReadsIt) {
+  std::string Real = std::string(OMB_SHARED_DIR) + "/real-reports/30-adj-caixa1.dfm";
+  if (!FileExists(Real)) GTEST_SKIP() << "no real report files here";
+  TOutcome R = Run({QString::fromStdString(Real), "--pdf", "real.pdf"});
+  // Its own query cannot reach the database it was written for: an error
+  // of the run, printed empty, and said.
+  EXPECT_EQ(R.Status, 1);
+  EXPECT_NE(R.Errors.find("left out: Error reading QRBand1.BeforePrint"), std::string::npos) << R.Errors;
+  EXPECT_NE(R.Errors.find("error: The data set TQCaixaFixoQR cannot be opened"), std::string::npos) << R.Errors;
+  EXPECT_TRUE(FileExists(In("real.pdf")));
 }
 
 TEST_F(PrintCommand, FailuresSayWhatAndEndWithAStatus) {

@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
+#include <QHBoxLayout>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -87,12 +88,22 @@ TReportPreview::TReportPreview(const TCustomQuickRep& Report, TPageStore Pages, 
 TReportPreview::~TReportPreview() = default;
 
 void TReportPreview::BuildActions() {
-  auto* Bar = new QToolBar(this);
-  Bar->setObjectName(QStringLiteral("tools"));
-  Bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  layout()->addWidget(Bar);
+  // Moving and zooming show their icons; what leaves the preview says so
+  // in words as well, at the other end.
+  auto* Row = new QHBoxLayout;
+  Row->setContentsMargins(0, 0, 0, 0);
+  auto* View = new QToolBar(this);
+  View->setObjectName(QStringLiteral("viewTools"));
+  auto* Out = new QToolBar(this);
+  Out->setObjectName(QStringLiteral("outputTools"));
+  Out->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  Row->addWidget(View);
+  Row->addStretch(1);
+  Row->addWidget(Out);
+  static_cast<QVBoxLayout*>(layout())->addLayout(Row);
   QStyle* S = style();
-  auto Add = [&](const char* Name, const char* Text, QStyle::StandardPixmap Icon, auto Slot, QKeySequence Key = {}) {
+  auto Add = [&](QToolBar* Bar, const char* Name, const char* Text, QStyle::StandardPixmap Icon, auto Slot,
+                 QKeySequence Key = {}) {
     QAction* A = Bar->addAction(S->standardIcon(Icon), QString::fromUtf8(Text));
     A->setObjectName(QString::fromLatin1(Name));
     if (!Key.isEmpty()) A->setShortcut(Key);
@@ -104,29 +115,28 @@ void TReportPreview::BuildActions() {
     UpdateStatus();
   };
   Add(
-      "firstPage", "Primera", QStyle::SP_MediaSkipBackward, [Go] { Go(1); }, QKeySequence(Qt::Key_Home));
+      View, "firstPage", "Primera página", QStyle::SP_MediaSkipBackward, [Go] { Go(1); }, Qt::Key_Home);
   Add(
-      "previousPage", "Anterior", QStyle::SP_ArrowLeft, [this, Go] { Go(CurrentPage() - 1); },
-      QKeySequence(Qt::Key_PageUp));
+      View, "previousPage", "Página anterior", QStyle::SP_ArrowLeft, [this, Go] { Go(CurrentPage() - 1); },
+      Qt::Key_PageUp);
   Add(
-      "nextPage", "Siguiente", QStyle::SP_ArrowRight, [this, Go] { Go(CurrentPage() + 1); },
-      QKeySequence(Qt::Key_PageDown));
+      View, "nextPage", "Página siguiente", QStyle::SP_ArrowRight, [this, Go] { Go(CurrentPage() + 1); },
+      Qt::Key_PageDown);
   Add(
-      "lastPage", "Última", QStyle::SP_MediaSkipForward, [this, Go] { Go(PageCount()); }, QKeySequence(Qt::Key_End));
-  Bar->addSeparator();
-  Add("fitPage", "Página entera", QStyle::SP_TitleBarMaxButton, [this] { FView->fitInView(); });
-  Add("fitWidth", "Ancho de página", QStyle::SP_ToolBarHorizontalExtensionButton, [this] { FView->fitToWidth(); });
-  Add("actualSize", "100 %", QStyle::SP_FileDialogContentsView, [this] {
+      View, "lastPage", "Última página", QStyle::SP_MediaSkipForward, [this, Go] { Go(PageCount()); }, Qt::Key_End);
+  View->addSeparator();
+  Add(View, "fitPage", "Página entera", QStyle::SP_TitleBarMaxButton, [this] { FView->fitInView(); });
+  Add(View, "fitWidth", "Ancho de página", QStyle::SP_ToolBarHorizontalExtensionButton,
+      [this] { FView->fitToWidth(); });
+  Add(View, "actualSize", "Tamaño real (100 %)", QStyle::SP_FileDialogContentsView, [this] {
     FView->setZoomMode(QPrintPreviewWidget::CustomZoom);
     FView->setZoomFactor(1.0);
   });
-  Bar->addSeparator();
   Add(
-      "print", "Imprimir…", QStyle::SP_DialogYesButton, [this] { AskPrint(); }, QKeySequence::Print);
+      Out, "print", "Imprimir…", QStyle::SP_DialogYesButton, [this] { AskPrint(); }, QKeySequence::Print);
   Add(
-      "savePdf", "Guardar como PDF…", QStyle::SP_DialogSaveButton, [this] { AskSavePdf(); }, QKeySequence::Save);
-  Bar->addSeparator();
-  Add("close", "Cerrar", QStyle::SP_DialogCloseButton, [this] { reject(); });
+      Out, "savePdf", "Guardar como PDF…", QStyle::SP_DialogSaveButton, [this] { AskSavePdf(); }, QKeySequence::Save);
+  Add(Out, "close", "Cerrar", QStyle::SP_DialogCloseButton, [this] { reject(); });
 }
 
 int TReportPreview::CurrentPage() const { return PageCount() == 0 ? 0 : FView->currentPage(); }

@@ -20,8 +20,8 @@ namespace {
 // The words of Text, whatever spaces and lines lie between them.
 std::vector<std::string> Words(const std::string& Text) {
   std::vector<std::string> R;
-  for (const QString& W : QString::fromStdString(Text).split(QRegularExpression(QStringLiteral("\\s+")),
-                                                            Qt::SkipEmptyParts))
+  for (const QString& W :
+       QString::fromStdString(Text).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
     R.push_back(W.toStdString());
   return R;
 }

@@ -105,7 +105,8 @@ TEST_F(PreviewTest, TakesTheReportsPreviewSettingsAndShowsTheRunsErrors) {
   WithPreview([&](TReportPreview& P) {
     EXPECT_EQ(P.size(), QSize(640, 480));
     EXPECT_EQ(P.View()->zoomMode(), QPrintPreviewWidget::FitToWidth);
-    EXPECT_TRUE(P.StatusText().contains(QStringLiteral("1 error: Bad: Error in expression"))) << P.StatusText().toStdString();
+    EXPECT_TRUE(P.StatusText().contains(QStringLiteral("1 error: Bad: Error in expression")))
+        << P.StatusText().toStdString();
   });
   Report->SetPreviewInitialState(wsMaximized);
   WithPreview([&](TReportPreview& P) { EXPECT_TRUE(P.windowState() & Qt::WindowMaximized); });
