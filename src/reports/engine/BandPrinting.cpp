@@ -351,7 +351,9 @@ void TReportRun::Place(TBandShot& Shot, TPlacing Placing) {
     // The band it is linked to should follow on the same page, when a page
     // can hold both.
     if (Rest <= Room && (Rest + Linked <= Room || Fresh || Rest + Linked > FreshRoom)) {
-      TRect R = FFlow.Place(Rest, ColumnWise, true);
+      // AlignToBottom: at the foot of the room, above the page footer.
+      int Top = Band->AlignToBottom() ? FFlow.Bottom() - Rest : -1;
+      TRect R = FFlow.Place(Rest, ColumnWise, true, Top);
       DrawPart(Shot, R, From, Shot.Height);
       Trace(R);
       return;

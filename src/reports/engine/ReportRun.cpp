@@ -418,15 +418,16 @@ TDataSet* TReportRun::FindDataSet(std::string_view Name) const {
     if (SameText(D->Name(), Name)) return true;
     return D->Owner() && SameText(D->Owner()->Name() + "." + D->Name(), Name);
   };
-  // What the report and its bands name, then what their owner holds.
+  // What the report and its controls name, then what their owner holds.
   std::vector<TComponent*> Known;
   for (const auto& L : FLevels)
     if (L->DataSet) Known.push_back(L->DataSet);
-  for (const auto& [Control, Item] : FItems) {
-    if (auto* T = dynamic_cast<TQRDBText*>(Item->Control)) Known.push_back(T->DataSet());
-    if (auto* T = dynamic_cast<TQRDBImage*>(Item->Control)) Known.push_back(T->DataSet());
-    if (auto* T = dynamic_cast<TQRDBRichText*>(Item->Control)) Known.push_back(T->DataSet());
-  }
+  for (TQRCustomBand* B : FReport.BandList())
+    for (int I = 0; I < B->ControlCount(); ++I) {
+      if (auto* T = dynamic_cast<TQRDBText*>(B->Controls(I))) Known.push_back(T->DataSet());
+      if (auto* T = dynamic_cast<TQRDBImage*>(B->Controls(I))) Known.push_back(T->DataSet());
+      if (auto* T = dynamic_cast<TQRDBRichText*>(B->Controls(I))) Known.push_back(T->DataSet());
+    }
   for (TComponent* Root : {static_cast<TComponent*>(&FReport), FReport.Owner()})
     for (int I = 0; Root && I < Root->ComponentCount(); ++I) Known.push_back(Root->Components(I));
   for (TComponent* C : Known)

@@ -180,6 +180,21 @@ TEST_F(PrintTest, AnExpressionMemoFillsItsPlaceholdersAndCanDropBlankLines) {
   EXPECT_EQ(PageText(0), "Zona NORTH\nImporte 21\nZona NORTH\nMucho\nImporte 12,75\nZona SOUTH\nImporte 100\n");
 }
 
+TEST_F(PrintTest, ControlsOnChildAndSubDetailBandsPrintWithThem) {
+  TQuery* Q = Sales();
+  Report->SetDataSet(Q);
+  auto* D = AddBand("D", 20);
+  AddField(D, "Id", Q, "id");
+  auto* C = AddBand<TQRChildBand>("C", 20);
+  C->SetParentBand(D);
+  AddField(C, "Region", Q, "region");
+  auto* S = AddBand<TQRSubDetail>("S", 20);
+  S->SetDataSet(Table("one", "word VARCHAR(5)", {"'sub'"}));
+  AddField(S, "Word", S->DataSet(), "word");
+  Run();
+  EXPECT_EQ(PageText(0), "1\nNorth\nsub\n2\nNorth\nsub\n3\nSouth\nsub\n");
+}
+
 TEST_F(PrintTest, ALabelsOnPrintHandlerHasTheLastWord) {
   auto* L = AddLabel(AddBand("D", 20), "Saludo", "hola");
   L->SetOnPrint([](TObject*, std::string& Value) { Value += " mundo"; });

@@ -6,8 +6,6 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 
-#include <regex>
-
 namespace {
 
 class OutputTest : public ReportFixture {
@@ -37,8 +35,16 @@ TEST_F(OutputTest, APdfHoldsEveryPageWithItsTextAndFonts) {
   for (int I = 1; I <= 5; ++I) EXPECT_NE(Text.find("Registro " + std::to_string(I)), std::string::npos) << Text;
   EXPECT_LT(Text.find("Registro 2"), Text.find("Registro 3"));
   std::string Fonts = *PdfTool("pdffonts", Pdf);
-  // Embedded, and mapped to Unicode so that the text can be selected.
-  EXPECT_TRUE(std::regex_search(Fonts, std::regex("yes +(yes|no) +yes"))) << Fonts;
+  // Every font embedded, and mapped to Unicode so that text can be
+  // selected: the columns "emb" and "uni" of each font's line.
+  QStringList Lines = QString::fromStdString(Fonts).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  ASSERT_GT(Lines.size(), 2);
+  for (int I = 2; I < Lines.size(); ++I) {
+    QStringList Columns = Lines[I].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    ASSERT_GE(Columns.size(), 6) << Fonts;
+    EXPECT_EQ(Columns[Columns.size() - 5], QStringLiteral("yes")) << Fonts;
+    EXPECT_EQ(Columns[Columns.size() - 3], QStringLiteral("yes")) << Fonts;
+  }
 }
 
 TEST_F(OutputTest, ARunThatFailsLeavesTheFileAsItWas) {

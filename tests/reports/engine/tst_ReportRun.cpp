@@ -202,6 +202,13 @@ const TLayoutCase LayoutCases[] = {
        T.Report->SetDataSet(T.Table("many", "id INTEGER", {"1", "2", "3", "4", "5", "6", "7"}));
      },
      "1: T CH D D CH D D | 2: CH D D D"},
+    {"ForceNewColumnStartsAColumnForEachRecord",
+     [](RunTest& T) {
+       T.SetPage(300, 200, 0, 2);
+       T.AddBand("D", 20)->SetForceNewColumn(true);
+       T.Report->SetDataSet(T.Customers());
+     },
+     "1: D D | 2: D"},
     {"ATallSummaryGoesToTheNextPage",
      [](RunTest& T) {
        T.AddBand("D", 100);
@@ -258,6 +265,15 @@ TEST_F(RunTest, BandsStackDownTheColumnsAndThePageFooterSitsAtTheFoot) {
   EXPECT_EQ(PlacesOf("D"), (std::vector<TRect>{Bounds(10, 40, 130, 50), Bounds(10, 90, 130, 50),
                                                Bounds(160, 40, 130, 50), Bounds(160, 90, 130, 50)}));
   EXPECT_EQ(PlacesOf("PF"), (std::vector<TRect>{Bounds(10, 170, 280, 20)}));
+}
+
+TEST_F(RunTest, ABandAlignedToTheBottomSitsAboveThePageFooter) {
+  AddPageBands();
+  AddBand("D", 20);
+  AddBand("S", 30, rbSummary)->SetAlignToBottom(true);
+  Run();
+  EXPECT_EQ(PlacesOf("S"), (std::vector<TRect>{Bounds(0, 150, 300, 30)}));
+  EXPECT_EQ(PlacesOf("PF"), (std::vector<TRect>{Bounds(0, 180, 300, 20)}));
 }
 
 TEST_F(RunTest, AStretchingMemoPushesWhatIsBelowItAndItsBand) {
