@@ -71,20 +71,24 @@ void DefaultHandleException(TObject*, std::exception_ptr Error) {
 THandleExceptionProc GHandleException = DefaultHandleException;
 
 // A mouse event Qt hands on to parent widgets after a child ignored it is
-// the child's; parents must not see it as their own.
+// the child's; parents must not see it as their own. Qt hands on a copy,
+// so the event is known again by what it says, not by its address.
 struct TSeenMouseEvent {
-  const QEvent* Event = nullptr;
   QEvent::Type Type = QEvent::None;
   quint64 Timestamp = 0;
   QPointF Global;
+  Qt::MouseButton Button = Qt::NoButton;
+  Qt::MouseButtons Buttons;
   bool Same(const QMouseEvent* E) const {
-    return E == Event && E->type() == Type && E->timestamp() == Timestamp && E->globalPosition() == Global;
+    return E->type() == Type && E->timestamp() == Timestamp && E->globalPosition() == Global && E->button() == Button &&
+           E->buttons() == Buttons;
   }
   void Remember(const QMouseEvent* E) {
-    Event = E;
     Type = E->type();
     Timestamp = E->timestamp();
     Global = E->globalPosition();
+    Button = E->button();
+    Buttons = E->buttons();
   }
 } GSeenMouse;
 
@@ -470,12 +474,22 @@ void TControl::SetParentShowHint(bool Value) {
 
 void TControl::SetCursor(TCursor Value) {
   FCursor = Value;
-  if (QWidget* W = Widget()) {
-    if (Value == crDefault)
-      W->unsetCursor();
-    else
-      W->setCursor(QtCursor(Value));
-  }
+  ApplyCursor();
+}
+
+void TControl::SetTransientCursor(TCursor Value) {
+  if (FTransientCursor == Value) return;
+  FTransientCursor = Value;
+  ApplyCursor();
+}
+
+void TControl::ApplyCursor() {
+  QWidget* W = Widget();
+  if (!W) return;
+  if (TCursor C = ShownCursor(); C == crDefault)
+    W->unsetCursor();
+  else
+    W->setCursor(QtCursor(C));
 }
 
 void TControl::SetText(const std::string& Value) {

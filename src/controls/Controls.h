@@ -190,6 +190,13 @@ public:
   void SetParentShowHint(bool Value);
   TCursor Cursor() const { return FCursor; }
   void SetCursor(TCursor Value);
+  // A cursor shown over the control for the moment (feedback while
+  // hovering), leaving the published Cursor as it is; crDefault shows
+  // Cursor again.
+  TCursor TransientCursor() const { return FTransientCursor; }
+  void SetTransientCursor(TCursor Value);
+  // What the pointer shows over the control: the transient cursor, else Cursor.
+  TCursor ShownCursor() const { return FTransientCursor != crDefault ? FTransientCursor : FCursor; }
   TControlStyle ControlStyle() const { return FControlStyle; }
   void SetControlStyle(TControlStyle Value) { FControlStyle = Value; }
   int HelpContext() const { return FHelpContext; }
@@ -293,6 +300,7 @@ private:
   friend class TCustomForm;
   void Init(QWidget* AWidget);
   bool HandleMouse(QObject* Target, QEvent* Event);
+  void ApplyCursor();
 
   TControlLink* FLink = nullptr;
   // The class whose message method runs, so that its inherited::Dispatch
@@ -314,6 +322,7 @@ private:
   bool FShowHint = false;
   bool FParentShowHint = true;
   TCursor FCursor = crDefault;
+  TCursor FTransientCursor = crDefault;
   int FHelpContext = 0;
   bool FClicking = false;
   TNotifyEvent FOnClick, FOnDblClick, FOnResize;

@@ -60,6 +60,25 @@ TEST_F(Controls, AClickFiresMouseDownThenClickWithClientCoordinates) {
   EXPECT_EQ(P->Log, (std::vector<std::string>{"down 0 5,6 left", "up 0 100,6", "down 1 1,1", "up 1 1,1"}));
 }
 
+TEST_F(Controls, MouseEventsOfAChildAreNotItsParentsToo) {
+  auto F = ShownForm();
+  TProbe* Outer = NewProbe(F.get(), 10, 10, 150, 120);
+  auto* Inner = new TProbe(F.get());
+  Inner->SetParent(Outer);
+  Inner->SetBounds(20, 20, 60, 40);
+  QTest::mouseClick(Inner->Widget(), Qt::LeftButton, {}, QPoint(5, 6));
+  QTest::mousePress(Inner->Widget(), Qt::LeftButton, {}, QPoint(5, 6));
+  QTest::mouseMove(Inner->Widget(), QPoint(9, 9));
+  QTest::mouseRelease(Inner->Widget(), Qt::LeftButton, {}, QPoint(9, 9));
+  EXPECT_EQ(Inner->Log.size(), 6u);
+  EXPECT_EQ(Inner->Moves.size(), 1u);
+  EXPECT_TRUE(Outer->Log.empty());
+  EXPECT_TRUE(Outer->Moves.empty());
+  // The parent's own area is still its own.
+  QTest::mouseClick(Outer->Widget(), Qt::LeftButton, {}, QPoint(100, 100));
+  EXPECT_EQ(Outer->Log, (std::vector<std::string>{"down 0 100,100 left", "click", "up 0 100,100"}));
+}
+
 TEST_F(Controls, ADoubleClickFiresOnDblClickAndNoSecondClick) {
   auto F = ShownForm();
   TProbe* P = NewProbe(F.get(), 0, 0, 50, 50);
@@ -279,6 +298,23 @@ TEST_F(Controls, CursorsUseThePlatformsNumbersAndMapToQtShapes) {
   EXPECT_EQ(int(crVSplit), -15);
   EXPECT_EQ(int(crHandPoint), -21);
   EXPECT_NE(FindIntToIdent(TypeInfo<TCursor>()), nullptr) << "streaming writes cursors by name";
+}
+
+TEST_F(Controls, ATransientCursorShowsOverTheControlWithoutChangingItsCursor) {
+  TObjectPtr<TProbe> P(new TProbe(nullptr));
+  P->SetCursor(crHandPoint);
+  P->SetTransientCursor(crVSplit);
+  EXPECT_EQ(P->Cursor(), crHandPoint);
+  EXPECT_EQ(P->ShownCursor(), crVSplit);
+  EXPECT_EQ(P->Widget()->cursor().shape(), Qt::SplitVCursor);
+  // Cursor changes while the transient one shows take effect when it goes.
+  P->SetCursor(crIBeam);
+  EXPECT_EQ(P->Widget()->cursor().shape(), Qt::SplitVCursor);
+  P->SetTransientCursor(crDefault);
+  EXPECT_EQ(P->ShownCursor(), crIBeam);
+  EXPECT_EQ(P->Widget()->cursor().shape(), Qt::IBeamCursor);
+  P->SetCursor(crDefault);
+  EXPECT_EQ(P->Widget()->cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST_F(Controls, ControlStyleIsASetWithThePlatformsOrdinals) {

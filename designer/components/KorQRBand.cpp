@@ -1,0 +1,3 @@
+#include "components/KorQRBand.h"
+
+OMB_IMPLEMENT_CLASS(TKorQRBand) { PublishDesignProperties(C); }

@@ -1,0 +1,3 @@
+#include "components/KorQRChildBand.h"
+
+OMB_IMPLEMENT_CLASS(TKorQRChildBand) { PublishDesignProperties(C); }

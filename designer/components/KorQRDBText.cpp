@@ -1,0 +1,3 @@
+#include "components/KorQRDBText.h"
+
+OMB_IMPLEMENT_CLASS(TKorQRDBText) { PublishDesignProperties(C); }

@@ -1,0 +1,3 @@
+#include "components/KorQRExpr.h"
+
+OMB_IMPLEMENT_CLASS(TKorQRExpr) { PublishDesignProperties(C); }

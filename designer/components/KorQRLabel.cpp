@@ -1,0 +1,3 @@
+#include "components/KorQRLabel.h"
+
+OMB_IMPLEMENT_CLASS(TKorQRLabel) { PublishDesignProperties(C); }

@@ -1,0 +1,3 @@
+#include "components/KorQRShape.h"
+
+OMB_IMPLEMENT_CLASS(TKorQRShape) { PublishDesignProperties(C); }

@@ -1,0 +1,3 @@
+#include "components/KorQRSubDetailBand.h"
+
+OMB_IMPLEMENT_CLASS(TKorQRSubDetail) { PublishDesignProperties(C); }
