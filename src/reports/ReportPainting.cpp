@@ -1,6 +1,7 @@
 #include "reports/ReportPainting.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
 #include <QStringDecoder>
 #include <QStringList>
@@ -188,6 +189,31 @@ void DrawLines(TCanvas& Canvas, const TRect& R, const std::vector<std::string>& 
   }
 }
 
+namespace {
+
+// The width of Text in Font. Pages of a report repeat most of their texts
+// (headings, names, amounts), and laying text out is the dear part of
+// measuring it: widths are kept for the last fonts used.
+int Advance(const QFontMetrics& M, const QFont& Font, const QString& Text) {
+  struct TFontWidths {
+    QFont Font;
+    QHash<QString, int> Widths;
+  };
+  static std::vector<TFontWidths> Cache;
+  auto It = std::find_if(Cache.begin(), Cache.end(), [&](const TFontWidths& F) { return F.Font == Font; });
+  if (It == Cache.end()) {
+    if (Cache.size() >= 16) Cache.erase(Cache.begin());
+    It = Cache.insert(Cache.end(), TFontWidths{Font, {}});
+  }
+  if (auto W = It->Widths.constFind(Text); W != It->Widths.cend()) return *W;
+  if (It->Widths.size() >= 4096) It->Widths.clear();
+  int W = M.horizontalAdvance(Text);
+  It->Widths.insert(Text, W);
+  return W;
+}
+
+}  // namespace
+
 void DrawLines(QPainter& Painter, const TRect& R, const QFont& Font, const QColor& Color,
                const std::vector<std::string>& Lines, TAlignment Alignment, TQRVerticalAlignment Vertical) {
   if (R.Width() <= 0 || R.Height() <= 0 || Lines.empty()) return;
@@ -208,7 +234,7 @@ void DrawLines(QPainter& Painter, const TRect& R, const QFont& Font, const QColo
     if (Y >= R.Bottom) break;
     if (Y + LineHeight > R.Top && !L.empty()) {
       QString T = QString::fromStdString(L);
-      int W = M.horizontalAdvance(T);
+      int W = Advance(M, Font, T);
       int X = R.Left;
       if (Alignment == taRightJustify) X = R.Right - W;
       if (Alignment == taCenter) X = R.Left + (R.Width() - W) / 2;
