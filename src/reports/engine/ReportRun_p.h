@@ -11,7 +11,6 @@
 #include "reports/engine/ReportEngine.h"
 #include "reports/engine/ReportLayout.h"
 
-#include <QFont>
 
 #include <map>
 #include <memory>
