@@ -1,8 +1,10 @@
 // ombrel: the host application and command-line tool.
 #include "EditCommand.h"
+#include "PrintCommand.h"
 #include "Version.h"
 #include "classes/ObjectText.h"
 #include "reports/ReportFiles.h"
+#include "reports/engine/ReportEngine.h"
 
 #include <QApplication>
 
@@ -24,7 +26,10 @@ int Usage(FILE* Out) {
                "       ombrel check FILE       read a report file and write it back to standard output\n"
                "       ombrel edit [FILE]      open the report editor on FILE (needs a display)\n"
                "       ombrel import IN OUT    read a report file written elsewhere, leaving out what is\n"
-               "                               not part of the report, and write it to OUT\n");
+               "                               not part of the report, and write it to OUT\n"
+               "       ombrel print REPORT [--data MODULE] [--pdf OUT.pdf | --png DIR [--dpi N]]\n"
+               "                               run a report over the data sets of a data module into a PDF\n"
+               "                               file, PNG images (page-001.png, ...) or the printer\n");
   return Out == stdout ? 0 : 2;
 }
 
@@ -100,7 +105,8 @@ int main(int argc, char** argv) {
     setenv("XDG_RUNTIME_DIR", Dir.c_str(), 1);
   }
   QApplication App(argc, argv);
-  InitReportsLayer();
+  InitEngineLayer();
+  if (argc >= 2 && std::strcmp(argv[1], "print") == 0) return RunPrintCommand({argv + 2, argv + argc});
   if (argc == 3 && std::strcmp(argv[1], "check") == 0) return Check(argv[2]);
   if (argc == 4 && std::strcmp(argv[1], "import") == 0) return Import(argv[2], argv[3]);
   return Usage(stderr);

@@ -2,7 +2,7 @@
 
 #include "common/ombCommonU.h"
 #include "components/ombTypes.h"
-#include "reports/Reports.h"
+#include "reports/engine/ReportEngine.h"
 #include "resources/ombArtwork.h"
 
 namespace {
@@ -11,7 +11,7 @@ bool Started = false;
 
 void OmbrelInitialize() {
   if (Started) return;
-  InitReportsLayer();
+  InitEngineLayer();
   RegisterDesignableClasses();
   InitializeArtwork();
   InitializeCommonUnit();

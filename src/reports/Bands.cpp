@@ -4,6 +4,7 @@
 
 #include "reports/ReportPainting.h"
 
+#include <QPainter>
 #include <QWidget>
 
 namespace {
@@ -81,16 +82,20 @@ void TQRCustomBand::SetBandType(TQRBandType Value) {
 }
 
 bool TQRCustomBand::ColumnWise() const {
-  switch (FBandType) {
+  // A child band is as its parent; child bands that follow one another in
+  // a ring have none to go by.
+  const TQRCustomBand* B = this;
+  for (int Steps = 0; B->FBandType == rbChild; ++Steps) {
+    auto* Ch = dynamic_cast<const TQRChildBand*>(B);
+    if (!Ch || !Ch->ParentBand() || Steps > 1000) return false;
+    B = Ch->ParentBand();
+  }
+  switch (B->FBandType) {
     case rbDetail:
     case rbSubDetail:
     case rbGroupHeader:
     case rbGroupFooter:
     case rbColumnHeader: return true;
-    case rbChild:
-      if (auto* Ch = dynamic_cast<const TQRChildBand*>(this); Ch && Ch->ParentBand())
-        return Ch->ParentBand()->ColumnWise();
-      return false;
     default: return false;
   }
 }
@@ -166,6 +171,19 @@ void TQRCustomBand::ColorChanged() {
   inherited::ColorChanged();
   // Paint fills the background unless the band is transparent.
   if (QWidget* W = Widget()) W->setAutoFillBackground(false);
+}
+
+int TQRCustomBand::PrintHeight() const { return TenthsToPixels(FSize->Values(TQRBandSize::vHeight), 100); }
+
+void TQRCustomBand::DrawBand(QPainter& Painter, const TRect& R) const {
+  if (R.Width() <= 0 || R.Height() <= 0) return;
+  if (!TransparentBand()) Painter.fillRect(QRect(R.Left, R.Top, R.Width(), R.Height()), ColorToQColor(Color()));
+  if (FFrame->AnyFrame()) {
+    TCanvas C;
+    C.SetHandle(&Painter);
+    FFrame->Paint(C, R);
+    C.SetHandle(nullptr);
+  }
 }
 
 void TQRCustomBand::Paint() {

@@ -4,6 +4,7 @@
 
 #include "reports/Reports.h"
 
+class QPainter;
 class TQRCustomBand;
 
 OMB_EVENT(TQRBandBeforePrintEvent, TQRCustomBand*, bool& /*PrintBand*/)
@@ -43,6 +44,11 @@ public:
 
   // Pixels from Size.Values at the report's zoom.
   void ApplySize();
+  // The band's height at zoom 100, from the millimetres it keeps.
+  int PrintHeight() const;
+  // What prints of the band itself, onto any painter in R: its colour
+  // (unless TransparentBand) and its frame.
+  void DrawBand(QPainter& Painter, const TRect& R) const;
 
 protected:
   void Paint() override;

@@ -9,6 +9,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <cmath>
 
 // ---------------------------------------------------------------------------
 // TQRShape
@@ -36,11 +37,11 @@ TQRShape::~TQRShape() {
   FBrush->Free();
 }
 
-void TQRShape::Paint() {
+void TQRShape::DrawShape(QPainter& Painter, const TRect& R) const {
   using namespace ReportPainting;
-  TCanvas& C = *Canvas();
-  TRect R = ClientRect();
-  int W = R.Width(), H = R.Height();
+  TCanvas C;
+  C.SetHandle(&Painter);
+  int X = R.Left, Y = R.Top, W = R.Width(), H = R.Height();
   C.Pen()->Assign(FPen);
   C.Brush()->Assign(FBrush);
   // A pen of width 0 draws one pixel, as on the platform; every line keeps
@@ -48,18 +49,23 @@ void TQRShape::Paint() {
   int P = std::max(1, FPen->Width());
   switch (FShape) {
     case qrsRectangle: C.Rectangle(R); break;
-    case qrsCircle: C.Ellipse(P / 2, P / 2, W - P / 2, H - P / 2); break;
-    case qrsVertLine: VertLine(C, W / 2 - P / 2, 0, H, P); break;
-    case qrsHorLine: HorzLine(C, 0, W, H / 2 - P / 2, P); break;
+    case qrsCircle: C.Ellipse(X + P / 2, Y + P / 2, X + W - P / 2, Y + H - P / 2); break;
+    case qrsVertLine: VertLine(C, X + W / 2 - P / 2, Y, Y + H, P); break;
+    case qrsHorLine: HorzLine(C, X, X + W, Y + H / 2 - P / 2, P); break;
     case qrsTopAndBottom:
-      HorzLine(C, 0, W, 0, std::min(P, H));
-      HorzLine(C, 0, W, H - std::min(P, H), std::min(P, H));
+      HorzLine(C, X, X + W, Y, std::min(P, H));
+      HorzLine(C, X, X + W, Y + H - std::min(P, H), std::min(P, H));
       break;
     case qrsRightAndLeft:
-      VertLine(C, 0, 0, H, std::min(P, W));
-      VertLine(C, W - std::min(P, W), 0, H, std::min(P, W));
+      VertLine(C, X, Y, Y + H, std::min(P, W));
+      VertLine(C, X + W - std::min(P, W), Y, Y + H, std::min(P, W));
       break;
   }
+  C.SetHandle(nullptr);
+}
+
+void TQRShape::Paint() {
+  if (QPainter* P = Canvas()->Handle()) DrawShape(*P, ClientRect());
   PaintFrame();
 }
 
@@ -91,25 +97,12 @@ void TQRImage::SetAutoSize(bool Value) {
   if (Value && FPicture->Width() > 0) SetBounds(Left(), Top(), FPicture->Width(), FPicture->Height());
 }
 
-void TQRImage::PaintPicture(TGraphic* Graphic) {
-  TCanvas& C = *Canvas();
-  TRect R = ClientRect();
-  if (!Graphic || Graphic->Empty()) {
-    ReportPainting::DrawPlaceholder(C, R, Name());
-    return;
-  }
-  // Stretched to the bounds without keeping its proportions, as it prints;
-  // otherwise at its own size, cut at the bounds.
-  if (FStretch)
-    C.StretchDraw(R, Graphic);
-  else if (FCenter)
-    C.Draw(R.Left + (R.Width() - Graphic->Width()) / 2, R.Top + (R.Height() - Graphic->Height()) / 2, Graphic);
-  else
-    C.Draw(R.Left, R.Top, Graphic);
-}
-
 void TQRImage::Paint() {
-  PaintPicture(FPicture->Graphic());
+  TGraphic* Graphic = FPicture->Graphic();
+  if (!Graphic || Graphic->Empty())
+    ReportPainting::DrawPlaceholder(*Canvas(), ClientRect(), Name());
+  else if (QPainter* P = Canvas()->Handle())
+    ReportPainting::DrawGraphic(*P, ClientRect(), Graphic, FStretch, FCenter);
   PaintFrame();
 }
 
@@ -156,45 +149,63 @@ TQRCustomRichText::TQRCustomRichText(TComponent* AOwner) : TQRPrintable(AOwner),
 
 TQRCustomRichText::~TQRCustomRichText() { FLines->Free(); }
 
+namespace {
+
+// Text laid out as rich text in the control's font and alignment, Width
+// pixels wide at zoom 100.
+void LayOutRichText(QTextDocument& Doc, const TQRCustomRichText& Control, const std::string& Text, double Width) {
+  Doc.setDocumentMargin(0);
+  Doc.setDefaultFont(Control.Font()->QtFont());
+  QTextOption Option = Doc.defaultTextOption();
+  Option.setAlignment(Control.Alignment() == taRightJustify ? Qt::AlignRight
+                      : Control.Alignment() == taCenter     ? Qt::AlignHCenter
+                                                            : Qt::AlignLeft);
+  Doc.setDefaultTextOption(Option);
+  ReportPainting::FillRichText(Doc, ReportPainting::ScreenText(Text, Control.Font()->Charset()));
+  Doc.setTextWidth(Width);
+}
+
+}  // namespace
+
+void TQRCustomRichText::DrawRichText(QPainter& Painter, const TRect& R, int Zoom, const std::string& Text,
+                                     int SkipY) const {
+  if (R.Width() <= 0 || R.Height() <= 0 || Text.empty()) return;
+  // Laid out at full size and drawn scaled, so that the lines break at
+  // the same words at every zoom.
+  double Scale = (Zoom > 0 ? Zoom : 100) / 100.0;
+  QTextDocument Doc;
+  LayOutRichText(Doc, *this, Text, R.Width() / Scale);
+  QAbstractTextDocumentLayout::PaintContext Context;
+  Context.palette.setColor(QPalette::Text, ColorToQColor(Font()->Color()));
+  Context.clip = QRectF(0, SkipY, R.Width() / Scale, R.Height() / Scale);
+  Painter.save();
+  Painter.setClipRect(QRect(R.Left, R.Top, R.Width(), R.Height()), Qt::IntersectClip);
+  Painter.translate(R.Left, R.Top);
+  Painter.scale(Scale, Scale);
+  Painter.translate(0, -SkipY);
+  Doc.documentLayout()->draw(&Painter, Context);
+  Painter.restore();
+}
+
+int TQRCustomRichText::RichTextHeight(const std::string& Text, int Width) const {
+  if (Text.empty() || Width <= 0) return 0;
+  QTextDocument Doc;
+  LayOutRichText(Doc, *this, Text, Width);
+  return static_cast<int>(std::ceil(Doc.size().height()));
+}
+
 void TQRCustomRichText::Paint() {
-  TCanvas& C = *Canvas();
-  TRect R = ClientRect();
-  std::string Text = DesignText();
-  if (Text.empty()) {
+  std::string Shown = DesignText();
+  if (Shown.empty()) {
     PaintText({});
     return;
   }
   PaintBackground();
-  if (QPainter* P = C.Handle(); P && R.Width() > 0 && R.Height() > 0) {
-    QTextDocument Doc;
-    Doc.setDocumentMargin(0);
-    ReportPainting::UseReportFont(C, Font(), 100);
-    Doc.setDefaultFont(C.Font()->QtFont());
-    QTextOption Option = Doc.defaultTextOption();
-    Option.setAlignment(Alignment() == taRightJustify ? Qt::AlignRight
-                        : Alignment() == taCenter     ? Qt::AlignHCenter
-                                                      : Qt::AlignLeft);
-    Doc.setDefaultTextOption(Option);
-    ReportPainting::FillRichText(Doc, ReportPainting::ScreenText(Text, Font()->Charset()));
-    // Laid out at full size and drawn scaled, so that the lines break at
-    // the same words at every zoom.
-    TCustomQuickRep* Report = ParentReport();
-    double Scale = (Report ? Report->Zoom() : 100) / 100.0;
-    Doc.setTextWidth(R.Width() / Scale);
-    QAbstractTextDocumentLayout::PaintContext Context;
-    Context.palette.setColor(QPalette::Text, ColorToQColor(Font()->Color()));
-    Context.clip = QRectF(0, 0, R.Width() / Scale, R.Height() / Scale);
-    P->save();
-    P->setClipRect(QRect(R.Left, R.Top, R.Width(), R.Height()), Qt::IntersectClip);
-    P->translate(R.Left, R.Top);
-    P->scale(Scale, Scale);
-    Doc.documentLayout()->draw(P, Context);
-    P->restore();
-  }
+  if (QPainter* P = Canvas()->Handle()) DrawRichText(*P, ClientRect(), ReportZoom(ParentReport()), Shown);
   PaintFrame();
 }
 
-std::string TQRCustomRichText::DesignText() const {
+std::string TQRCustomRichText::Text() const {
   std::string R;
   for (int I = 0; I < FLines->Count(); ++I) R += (I ? "\n" : "") + FLines->Strings(I);
   return R;

@@ -18,6 +18,10 @@ public:
   OMB_FIELD_CHANGED(TQRShapeType, Shape, qrsRectangle, Invalidate())
   OMB_FIELD(int, VertAdjust, 0)
 
+public:
+  // The shape in R onto any painter, with the pen's pixel rules.
+  void DrawShape(QPainter& Painter, const TRect& R) const;
+
 protected:
   void Paint() override;
 
@@ -39,8 +43,6 @@ public:
 
 protected:
   void Paint() override;
-  // Draws Picture inside the client rectangle: stretched, centred or at the corner.
-  void PaintPicture(TGraphic* Graphic);
 
 private:
   TPicture* FPicture;
@@ -78,10 +80,19 @@ public:
   OMB_FIELD(bool, HiresExport, false)
   OMB_FIELD(int, YIncrement, 50)
 
+public:
+  // The lines, rich text or plain.
+  std::string Text() const;
+  // Draws Text (rich text or plain) in R onto any painter at Zoom percent,
+  // from SkipY pixels (at zoom 100) down the text: what a page shows of a
+  // text that began on the page before.
+  void DrawRichText(QPainter& Painter, const TRect& R, int Zoom, const std::string& Text, int SkipY = 0) const;
+  // The height Text takes when Width pixels wide, at zoom 100.
+  int RichTextHeight(const std::string& Text, int Width) const;
+
 protected:
   void Paint() override;
-  // The lines, rich text or plain.
-  std::string DesignText() const override;
+  std::string DesignText() const override { return Text(); }
 
 private:
   TStringList* FLines;

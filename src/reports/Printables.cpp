@@ -3,6 +3,8 @@
 #include "reports/Bands.h"
 #include "reports/ReportPainting.h"
 
+#include <QFont>
+#include <QPainter>
 #include <QWidget>
 
 // ---------------------------------------------------------------------------
@@ -71,7 +73,42 @@ void TQRPrintable::SetFontSize(int Value) {
   if (Value != Font()->Size()) Font()->SetSize(Value);
 }
 
-void TQRPrintable::Print(int, int) {}
+void TQRPrintable::Print(int OfsX, int OfsY) {
+  if (TQRReportRunner* Runner = ReportRunner()) Runner->PrintControl(this, OfsX, OfsY);
+}
+
+TRect TQRPrintable::PrintBounds() const {
+  return Bounds(TenthsToPixels(FSize->Values(TQRPrintableSize::vLeft), 100),
+                TenthsToPixels(FSize->Values(TQRPrintableSize::vTop), 100),
+                TenthsToPixels(FSize->Values(TQRPrintableSize::vWidth), 100),
+                TenthsToPixels(FSize->Values(TQRPrintableSize::vHeight), 100));
+}
+
+void TQRPrintable::DrawBackground(QPainter& Painter, const TRect& R) const {
+  if (Transparent() || R.Width() <= 0 || R.Height() <= 0) return;
+  Painter.fillRect(QRect(R.Left, R.Top, R.Width(), R.Height()), ColorToQColor(Color()));
+}
+
+void TQRPrintable::DrawFrame(QPainter& Painter, const TRect& R) const {
+  if (!FFrame->AnyFrame()) return;
+  TCanvas C;
+  C.SetHandle(&Painter);
+  FFrame->Paint(C, R);
+  C.SetHandle(nullptr);
+}
+
+std::vector<std::string> TQRPrintable::TextLines(const std::string& Text, int Width, int Height, int Zoom,
+                                                 bool CanGrow) const {
+  QFont F = ReportPainting::ReportFont(Font(), Zoom);
+  bool Wrap = WordWrap() && (CanGrow || Height >= 2 * ReportPainting::LineHeight(F));
+  return ReportPainting::BreakLines(F, Text, Width, Wrap, WrapStyle() == TQRWrapStyle::BreakOnChars);
+}
+
+void TQRPrintable::DrawTextLines(QPainter& Painter, const TRect& R, int Zoom,
+                                 const std::vector<std::string>& Lines) const {
+  ReportPainting::DrawLines(Painter, R, ReportPainting::ReportFont(Font(), Zoom), ColorToQColor(Font()->Color()), Lines,
+                            Alignment(), VerticalAlignment());
+}
 
 void TQRPrintable::MarkRead(unsigned Bit) {
   if (ComponentState().Contains(csReading)) FSizeRead |= Bit;
@@ -139,37 +176,31 @@ void TQRPrintable::ColorChanged() {
   if (QWidget* W = Widget()) W->setAutoFillBackground(false);
 }
 
-void TQRPrintable::PaintFrame() { FFrame->Paint(*Canvas(), ClientRect()); }
+void TQRPrintable::PaintFrame() {
+  if (QPainter* P = Canvas()->Handle()) DrawFrame(*P, ClientRect());
+}
 
 void TQRPrintable::PaintBackground() {
-  if (Transparent()) return;
-  TCanvas& C = *Canvas();
-  C.Brush()->SetStyle(bsSolid);
-  C.Brush()->SetColor(Color());
-  C.FillRect(ClientRect());
+  if (QPainter* P = Canvas()->Handle()) DrawBackground(*P, ClientRect());
 }
 
 void TQRPrintable::PaintText(const std::string& Text) {
   using namespace ReportPainting;
-  TCanvas& C = *Canvas();
+  QPainter* P = Canvas()->Handle();
+  if (!P) return;
   TRect R = ClientRect();
-  PaintBackground();
-  TCustomQuickRep* Report = ParentReport();
-  UseReportFont(C, Font(), Report ? Report->Zoom() : 100);
+  int Zoom = ReportZoom(ParentReport());
+  DrawBackground(*P, R);
   std::string Shown = ScreenText(Text, Font()->Charset());
   if (Shown.empty()) {
     // Nothing to show would leave the control invisible on the page: its
     // name stands in, in grey.
-    Shown = Name();
-    C.Font()->SetColor(AidTextColor);
+    DrawLines(*P, R, ReportFont(Font(), Zoom), ColorToQColor(AidTextColor),
+              TextLines(Name(), R.Width(), R.Height(), Zoom, false), Alignment(), VerticalAlignment());
+  } else {
+    DrawTextLines(*P, R, Zoom, TextLines(Shown, R.Width(), R.Height(), Zoom, false));
   }
-  // A box one line high keeps its one line, cut at the edge, rather than
-  // wrap the end of it out of sight.
-  int LineHeight = C.TextHeight("Xg");
-  bool Wrap = WordWrap() && R.Height() >= 2 * LineHeight;
-  DrawLines(C, R, BreakLines(C, Shown, R.Width(), Wrap, WrapStyle() == TQRWrapStyle::BreakOnChars), Alignment(),
-            VerticalAlignment());
-  PaintFrame();
+  DrawFrame(*P, R);
 }
 
 void TQRPrintable::Paint() { PaintText(DesignText()); }

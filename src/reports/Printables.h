@@ -5,6 +5,7 @@
 
 #include "reports/Reports.h"
 
+class QPainter;
 class TQRCustomBand;
 
 OMB_EVENT(TQRLabelOnPrintEvent, TObject*, std::string& /*Value*/)
@@ -50,8 +51,26 @@ public:
   int FontSize() const { return Font()->Size(); }
   void SetFontSize(int Value);
 
-  // Prints the control at the given offsets of the band on the page.
+  // Prints the control while its report runs: OfsX and OfsY are where the
+  // band it sits on lies on the page, in pixels at 96 per inch. The report
+  // engine calls it for each control of a band it prints; controls made
+  // while printing (to print in another's place) may call it too.
   virtual void Print(int OfsX, int OfsY);
+
+  // The look of the control drawn onto any painter, in R (the painter's
+  // pixels) at Zoom percent: Paint draws the design look with these, and
+  // the report engine prints with them.
+  void DrawBackground(QPainter& Painter, const TRect& R) const;
+  void DrawFrame(QPainter& Painter, const TRect& R) const;
+  // Text broken into the lines a box Width by Height shows. A box one line
+  // high keeps its line whole rather than wrap the rest out of sight,
+  // unless CanGrow says the box will grow to hold every line.
+  std::vector<std::string> TextLines(const std::string& Text, int Width, int Height, int Zoom, bool CanGrow) const;
+  // Writes Lines in R in the control's font, colour and alignment.
+  void DrawTextLines(QPainter& Painter, const TRect& R, int Zoom, const std::vector<std::string>& Lines) const;
+  // Where the control lies on its band, in pixels at zoom 100, from the
+  // millimetres it keeps.
+  TRect PrintBounds() const;
 
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
   void SetParent(TWinControl* AParent) override;

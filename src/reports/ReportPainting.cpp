@@ -1,6 +1,8 @@
 #include "reports/ReportPainting.h"
 
 #include <QFontMetrics>
+#include <QHash>
+#include <QPainter>
 #include <QStringDecoder>
 #include <QStringList>
 #include <QTextCursor>
@@ -15,8 +17,6 @@
 namespace ReportPainting {
 
 namespace {
-
-QFontMetrics Metrics(const TCanvas& Canvas) { return QFontMetrics(Canvas.Font()->QtFont()); }
 
 // The pieces of Word, code point by code point, each as wide as fits.
 void BreakWord(const QFontMetrics& M, const QString& Word, int Width, QStringList& Out, QString& Rest) {
@@ -71,6 +71,15 @@ void UseReportFont(TCanvas& Canvas, TFont* Font, int Zoom) {
   if (Zoom != 100 && Zoom > 0) F->SetHeight(static_cast<int>(std::lround(F->Height() * Zoom / 100.0)));
 }
 
+QFont ReportFont(const TFont* Font, int Zoom) {
+  QFont F = Font->QtFont();
+  if (Zoom != 100 && Zoom > 0) {
+    int Height = static_cast<int>(std::lround(Font->Height() * Zoom / 100.0));
+    F.setPixelSize(std::max(1, std::abs(Height == 0 ? 11 : Height)));
+  }
+  return F;
+}
+
 std::string ScreenText(const std::string& Text, TFontCharset Charset) {
   QStringDecoder Utf8(QStringDecoder::Utf8);
   QString S = Utf8(QByteArrayView(Text.data(), static_cast<qsizetype>(Text.size())));
@@ -109,10 +118,18 @@ void UseAidFont(TCanvas& Canvas) {
 
 std::vector<std::string> BreakLines(const TCanvas& Canvas, const std::string& Text, int Width, bool WordWrap,
                                     bool BreakOnChars) {
+  return BreakLines(Canvas.Font()->QtFont(), Text, Width, WordWrap, BreakOnChars);
+}
+
+int LineHeight(const QFont& Font) { return QFontMetrics(Font).height(); }
+
+std::vector<std::string> BreakLines(const QFont& Font, const std::string& Text, int Width, bool WordWrap,
+                                    bool BreakOnChars) {
+  if (Text.find_first_of("\r\n") == std::string::npos && !(WordWrap && Width > 0)) return {Text};
   QString S = QString::fromStdString(Text);
   S.replace(QLatin1String("\r\n"), QLatin1String("\n"));
   S.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  QFontMetrics M = Metrics(Canvas);
+  QFontMetrics M(Font);
   QStringList Lines;
   for (const QString& P : S.split(QLatin1Char('\n'))) {
     if (WordWrap && Width > 0)
@@ -170,6 +187,93 @@ void DrawLines(TCanvas& Canvas, const TRect& R, const std::vector<std::string>& 
     }
     Y += LineHeight;
   }
+}
+
+namespace {
+
+// The width of Text in Font. Pages of a report repeat most of their texts
+// (headings, names, amounts), and laying text out is the dear part of
+// measuring it: widths are kept for the last fonts used.
+int Advance(const QFontMetrics& M, const QFont& Font, const QString& Text) {
+  struct TFontWidths {
+    QFont Font;
+    QHash<QString, int> Widths;
+  };
+  static std::vector<TFontWidths> Cache;
+  auto It = std::find_if(Cache.begin(), Cache.end(), [&](const TFontWidths& F) { return F.Font == Font; });
+  if (It == Cache.end()) {
+    if (Cache.size() >= 16) Cache.erase(Cache.begin());
+    It = Cache.insert(Cache.end(), TFontWidths{Font, {}});
+  }
+  if (auto W = It->Widths.constFind(Text); W != It->Widths.cend()) return *W;
+  if (It->Widths.size() >= 4096) It->Widths.clear();
+  int W = M.horizontalAdvance(Text);
+  It->Widths.insert(Text, W);
+  return W;
+}
+
+}  // namespace
+
+void DrawLines(QPainter& Painter, const TRect& R, const QFont& Font, const QColor& Color,
+               const std::vector<std::string>& Lines, TAlignment Alignment, TQRVerticalAlignment Vertical) {
+  if (R.Width() <= 0 || R.Height() <= 0 || Lines.empty()) return;
+  QFontMetrics M(Font);
+  int LineHeight = M.height();
+  int Block = LineHeight * static_cast<int>(Lines.size());
+  int Y = R.Top;
+  if (Vertical == tlCenter) Y = R.Top + (R.Height() - Block) / 2;
+  if (Vertical == tlBottom) Y = R.Bottom - Block;
+  // Where each line goes, and whether any of them reaches outside R.
+  struct TPlaced {
+    QString Text;
+    int X, Y;
+  };
+  std::vector<TPlaced> Placed;
+  bool Clip = false;
+  for (const std::string& L : Lines) {
+    if (Y >= R.Bottom) break;
+    if (Y + LineHeight > R.Top && !L.empty()) {
+      QString T = QString::fromStdString(L);
+      int W = Advance(M, Font, T);
+      int X = R.Left;
+      if (Alignment == taRightJustify) X = R.Right - W;
+      if (Alignment == taCenter) X = R.Left + (R.Width() - W) / 2;
+      if (X < R.Left || X + W > R.Right || Y < R.Top || Y + LineHeight > R.Bottom) Clip = true;
+      Placed.push_back({std::move(T), X, Y});
+    }
+    Y += LineHeight;
+  }
+  if (Placed.empty()) return;
+  if (Clip) {
+    Painter.save();
+    Painter.setClipRect(QRect(R.Left, R.Top, R.Width(), R.Height()), Qt::IntersectClip);
+  }
+  if (Painter.font() != Font) Painter.setFont(Font);
+  if (Painter.pen().color() != Color || Painter.pen().style() != Qt::SolidLine) Painter.setPen(Color);
+  for (const TPlaced& P : Placed) Painter.drawText(QPoint(P.X, P.Y + M.ascent()), P.Text);
+  if (Clip) Painter.restore();
+}
+
+void DrawGraphic(QPainter& Painter, const TRect& R, TGraphic* Graphic, bool Stretch, bool Center) {
+  if (!Graphic || Graphic->Empty() || R.Width() <= 0 || R.Height() <= 0) return;
+  TCanvas Canvas;
+  Canvas.SetHandle(&Painter);
+  if (Stretch) {
+    Canvas.StretchDraw(R, Graphic);
+  } else {
+    TRect At = Bounds(R.Left, R.Top, Graphic->Width(), Graphic->Height());
+    if (Center)
+      At = Bounds(R.Left + (R.Width() - At.Width()) / 2, R.Top + (R.Height() - At.Height()) / 2, At.Width(),
+                  At.Height());
+    bool Clip = At.Left < R.Left || At.Top < R.Top || At.Right > R.Right || At.Bottom > R.Bottom;
+    if (Clip) {
+      Painter.save();
+      Painter.setClipRect(QRect(R.Left, R.Top, R.Width(), R.Height()), Qt::IntersectClip);
+    }
+    Canvas.StretchDraw(At, Graphic);
+    if (Clip) Painter.restore();
+  }
+  Canvas.SetHandle(nullptr);
 }
 
 void DrawPlaceholder(TCanvas& Canvas, const TRect& R, const std::string& Text) {

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+class QColor;
+class QFont;
+class QPainter;
 class QTextDocument;
 
 namespace ReportPainting {
@@ -27,6 +30,10 @@ void UseAidFont(TCanvas& Canvas);
 // machine here has.
 void UseReportFont(TCanvas& Canvas, TFont* Font, int Zoom);
 
+// The Qt font Font stands for at the report's zoom in percent, with the
+// same substitutes as UseReportFont.
+QFont ReportFont(const TFont* Font, int Zoom);
+
 // Text as UTF-8: stored 8-bit text that is not UTF-8 is in the code page
 // of its font's character set, and is read in that.
 std::string ScreenText(const std::string& Text, TFontCharset Charset);
@@ -37,6 +44,10 @@ std::string ScreenText(const std::string& Text, TFontCharset Charset);
 // anywhere at all with BreakOnChars).
 std::vector<std::string> BreakLines(const TCanvas& Canvas, const std::string& Text, int Width, bool WordWrap,
                                     bool BreakOnChars);
+std::vector<std::string> BreakLines(const QFont& Font, const std::string& Text, int Width, bool WordWrap,
+                                    bool BreakOnChars);
+// The height of one line of text in Font, as DrawLines steps.
+int LineHeight(const QFont& Font);
 
 // Where a caption Width by Height goes in R, 2 pixels in from the sides
 // and 1 from the top or bottom: the first corner that none of Taken
@@ -48,6 +59,15 @@ TPoint CaptionCorner(const TRect& R, int Width, int Height, const std::vector<TR
 // its own and the block as a whole at Vertical; nothing reaches outside R.
 void DrawLines(TCanvas& Canvas, const TRect& R, const std::vector<std::string>& Lines, TAlignment Alignment,
                TQRVerticalAlignment Vertical);
+// The same onto any painter, in Font and Color. The painter is clipped
+// only when a line would reach outside R, and keeps the font and pen it
+// was last given, so that pages of text record few changes of state.
+void DrawLines(QPainter& Painter, const TRect& R, const QFont& Font, const QColor& Color,
+               const std::vector<std::string>& Lines, TAlignment Alignment, TQRVerticalAlignment Vertical);
+
+// Draws Graphic inside R: stretched to R without keeping its proportions,
+// or at its own size centred or at the top-left corner, cut at R.
+void DrawGraphic(QPainter& Painter, const TRect& R, TGraphic* Graphic, bool Stretch, bool Center);
 
 // What stands in for a control that has nothing of its own to show in
 // design (a picture not loaded, a field's image): a dotted outline and

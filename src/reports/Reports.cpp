@@ -281,9 +281,22 @@ void TCustomQuickRep::Paint() {
   FFrame->Paint(C, M);
 }
 
-void TCustomQuickRep::Preview() { throw EInvalidOperation("The preview of reports is not available in this build"); }
+namespace {
+TQRReportRunner* GRunner = nullptr;
+}
 
-void TCustomQuickRep::Print() { throw EInvalidOperation("The printing of reports is not available in this build"); }
+void SetReportRunner(TQRReportRunner* Runner) { GRunner = Runner; }
+TQRReportRunner* ReportRunner() { return GRunner; }
+
+void TCustomQuickRep::Preview() {
+  if (!GRunner) throw EInvalidOperation("Reports cannot be previewed: no report engine is installed");
+  GRunner->Preview(this);
+}
+
+void TCustomQuickRep::Print() {
+  if (!GRunner) throw EInvalidOperation("Reports cannot be printed: no report engine is installed");
+  GRunner->Print(this);
+}
 
 TCustomQuickRep* FindParentReport(const TControl* Control) {
   for (TWinControl* P = Control ? Control->Parent() : nullptr; P; P = P->Parent())

@@ -10,6 +10,7 @@
 #include <vector>
 
 class TQRCustomBand;
+class TQRPrintable;
 class TCustomQuickRep;
 
 OMB_EVENT(TQRReportBeforePrintEvent, TCustomQuickRep*, bool& /*PrintReport*/)
@@ -93,9 +94,9 @@ public:
   int PageLengthPixels() const;
   TRect PrintableRect() const;
 
-  // Shows the report in a preview window.
+  // Shows the report in a preview window, through the report runner.
   virtual void Preview();
-  // Prints the report.
+  // Prints the report on the system's printer, through the report runner.
   virtual void Print();
 
   void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
@@ -129,6 +130,22 @@ class TQuickRep : public TCustomQuickRep {
 public:
   explicit TQuickRep(TComponent* AOwner) : TCustomQuickRep(AOwner) {}
 };
+
+// What runs reports: the report engine installs one at start-up, and the
+// report library calls into it for Preview, Print and the printing of each
+// control. Without one, Preview and Print raise EInvalidOperation.
+class TQRReportRunner {
+public:
+  virtual ~TQRReportRunner() = default;
+  virtual void Preview(TCustomQuickRep* Report) = 0;
+  virtual void Print(TCustomQuickRep* Report) = 0;
+  // Prints Control at the offsets of its band, when its report is running;
+  // does nothing otherwise.
+  virtual void PrintControl(TQRPrintable* Control, int OfsX, int OfsY) = 0;
+};
+// The runner in use; nil removes it. The caller keeps it alive.
+void SetReportRunner(TQRReportRunner* Runner);
+TQRReportRunner* ReportRunner();
 
 // The report a control belongs to: its parent chain's report, or nil.
 TCustomQuickRep* FindParentReport(const TControl* Control);

@@ -115,6 +115,21 @@ TEST(Geometry, BandsStackFromTheTopMarginInBandOrder) {
   EXPECT_EQ(Footer->Top(), 158);
 }
 
+TEST(Geometry, ChildBandsInARingAreLaidOutAcrossThePage) {
+  // Each follows the other, so neither has a parent to take its width from:
+  // the report must still lay them out rather than go round for ever.
+  TObjectPtr<TQuickRep> R(new TQuickRep(nullptr));
+  R->Page()->SetColumns(2);
+  auto* A = new TQRChildBand(R.get());
+  auto* B = new TQRChildBand(R.get());
+  A->SetParent(R.get());
+  B->SetParent(R.get());
+  A->SetParentBand(B);
+  B->SetParentBand(A);
+  EXPECT_FALSE(A->ColumnWise());
+  EXPECT_EQ(A->Width(), 718);
+}
+
 TEST(ReportText, AReportBuiltInCodeWritesReadsAndWritesAgainTheSame) {
   TObjectPtr<TQuickRep> R(SampleReports::BuildSampleReport());
   std::string First = ReportToText(R.get());

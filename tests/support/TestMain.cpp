@@ -25,6 +25,10 @@
 #include "reports/Reports.h"
 #define OMB_TEST_REPORTS 1
 #endif
+#if __has_include("reports/engine/ReportEngine.h")
+#include "reports/engine/ReportEngine.h"
+#define OMB_TEST_ENGINE 1
+#endif
 #if __has_include("package/Ombrel.h")
 #include "package/Ombrel.h"
 #define OMB_TEST_DESIGNER 1
@@ -44,6 +48,9 @@ void StartLayers() {
 #endif
 #ifdef OMB_TEST_REPORTS
   InitReportsLayer();
+#endif
+#ifdef OMB_TEST_ENGINE
+  InitEngineLayer();
 #endif
 #ifdef OMB_TEST_DESIGNER
   OmbrelInitialize();
